@@ -1,0 +1,49 @@
+// A small value-or-error type: every fallible operation of the library returns one.
+#pragma once
+
+#include <utility>
+#include <variant>
+
+namespace quorva {
+
+template <class E>
+struct Err {
+  E error;
+};
+
+template <class E>
+Err(E) -> Err<E>;
+
+template <class T, class E>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+  template <class F>
+  Result(Err<F> e) : v_(std::in_place_index<1>, std::move(e.error)) {}
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T&& value() && { return std::get<0>(std::move(v_)); }
+  E& error() & { return std::get<1>(v_); }
+  const E& error() const& { return std::get<1>(v_); }
+  E&& error() && { return std::get<1>(std::move(v_)); }
+
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+
+ private:
+  std::variant<T, E> v_;
+};
+
+// Success or an error, for operations that return nothing.
+struct Ok {};
+
+template <class E>
+using Status = Result<Ok, E>;
+
+}  // namespace quorva

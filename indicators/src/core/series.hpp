@@ -1,0 +1,63 @@
+// Bases that own input acceptance, so that an indicator only computes: a close-series evaluator
+// never sees a non-finite close, a bar evaluator never sees a bar that breaks the candle rules.
+// Both dispatch to the derived class's `step` without a further virtual call.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "quorva/indicators/errors.hpp"
+#include "quorva/indicators/evaluator.hpp"
+#include "quorva/indicators/registry.hpp"
+#include "quorva/indicators/validate.hpp"
+
+namespace quorva::indicators {
+
+// Derived must provide `std::optional<double> step(double close)` and `warmup()`.
+template <class Derived>
+class CloseSeries : public Evaluator {
+ public:
+  std::optional<double> update(const StepContext& ctx) final {
+    const double x = ctx.candle.close;
+    if (!std::isfinite(x)) return std::nullopt;
+    return static_cast<Derived*>(this)->step(x);
+  }
+};
+
+// Derived must provide `std::optional<double> step(const Candle& bar)` and `warmup()`.
+template <class Derived>
+class BarSeries : public Evaluator {
+ public:
+  std::optional<double> update(const StepContext& ctx) final {
+    if (!candle_ok(ctx.candle)) return std::nullopt;
+    return static_cast<Derived*>(this)->step(ctx.candle);
+  }
+};
+
+// Common constructor checks. Each returns the error for a bad value, or nullopt.
+inline std::optional<IndicatorError> check_period(std::uint64_t n) {
+  if (n == 0) return IndicatorError::zero_period();
+  if (n > MAX_PERIOD) return IndicatorError::max_period();
+  return std::nullopt;
+}
+
+inline std::optional<IndicatorError> check_multiplier(double k) {
+  if (!std::isfinite(k) || !(k > 0.0)) return IndicatorError::non_positive_multiplier();
+  return std::nullopt;
+}
+
+// Wraps a freshly built evaluator for the registry.
+template <class T, class... Args>
+Built make(Args&&... args) {
+  return EvaluatorPtr(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+}  // namespace quorva::indicators
+
+// Returns the error from the enclosing factory when a check fails.
+#define QUORVA_CHECK(expr)                          \
+  do {                                              \
+    if (auto quorva_err_ = (expr)) return Err{*quorva_err_}; \
+  } while (0)

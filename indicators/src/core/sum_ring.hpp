@@ -1,0 +1,59 @@
+// Running-sum ring of the simple moving average. The running sum is re-summed exactly every
+// 16 x period updates so that rounding cannot drift.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quorva::indicators {
+
+class SumRing {
+ public:
+  explicit SumRing(std::size_t period) : slots_(period, 0.0), period_(period) {}
+
+  std::size_t period() const { return period_; }
+  std::size_t filled() const { return filled_; }
+  bool full() const { return filled_ == period_; }
+  double sum() const { return sum_; }
+
+  void push(double x) {
+    if (filled_ < period_) {
+      slots_[idx_] = x;
+      sum_ = sum_ + x;
+      ++filled_;
+    } else {
+      sum_ = sum_ + (x - slots_[idx_]);
+      slots_[idx_] = x;
+    }
+    if (++idx_ == period_) idx_ = 0;
+    if (++since_resum_ == 16 * period_) {
+      double s = 0.0;
+      for (std::size_t i = idx_; i < period_; ++i) s += slots_[i];
+      for (std::size_t i = 0; i < idx_; ++i) s += slots_[i];
+      sum_ = s;
+      since_resum_ = 0;
+    }
+  }
+
+  std::optional<double> mean() const {
+    if (filled_ < period_) return std::nullopt;
+    return sum_ / static_cast<double>(period_);
+  }
+
+  // The value written `k` pushes ago (k = 0 is the newest); requires k < filled().
+  double back(std::size_t k) const {
+    std::size_t i = (idx_ + period_ - 1 - k % period_) % period_;
+    return slots_[i];
+  }
+
+ private:
+  std::vector<double> slots_;
+  std::size_t period_;
+  std::size_t idx_ = 0;
+  std::size_t filled_ = 0;
+  std::size_t since_resum_ = 0;
+  double sum_ = 0.0;
+};
+
+}  // namespace quorva::indicators

@@ -1,0 +1,28 @@
+// Ema: the exponential moving average, seeded with the mean of the first `period` closes.
+#include "core/series.hpp"
+#include "core/smoothing.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Ema final : public CloseSeries<Ema> {
+ public:
+  explicit Ema(std::size_t period) : ema_(period) {}
+
+  std::optional<double> step(double x) { return ema_.push(x); }
+  std::size_t warmup() const override { return ema_.period(); }
+
+ private:
+  EmaSeed ema_;
+};
+
+}  // namespace
+
+Built make_ema(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Ema>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,16 @@
+"""quorva_screener: a streaming market screener driven by JSON commands.
+
+Create a :class:`Screener` from a JSON scan specification and drive it with
+``Screener.command(cmd_json)``; see the README for the command protocol.
+The indicator library is also reachable directly through
+:mod:`quorva_screener.indicators`.
+"""
+
+from ._quorva_screener import version, __version__
+
+try:  # the Screener type is registered by the native module
+    from ._quorva_screener import Screener
+except ImportError:  # pragma: no cover - only while the binding is being built
+    pass
+
+__all__ = ["Screener", "version", "__version__"]

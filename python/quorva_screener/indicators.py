@@ -1,0 +1,186 @@
+"""Array and streaming access to the indicator library.
+
+>>> from quorva_screener import indicators
+>>> out = indicators.compute("Sma", [3], close=[1.0, 2.0, 3.0, 4.0])
+>>> out["value"].tolist()
+[nan, nan, 2.0, 3.0]
+
+Every catalogue name works here with the same parameters as in a scan
+specification. ``compute`` runs one indicator over whole columns and returns a
+dict of float64 arrays aligned with the input: the value line under ``"value"``
+and each named output under its suffix, NaN where nothing was yielded.
+``Indicator`` is the streaming form, fed one bar at a time.
+"""
+
+from __future__ import annotations
+
+from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple
+
+import numpy as np
+
+from . import _indicators
+
+__all__ = ["CatalogueEntry", "Indicator", "catalogue", "compute", "MAX_PERIOD"]
+
+MAX_PERIOD: int = _indicators.MAX_PERIOD
+
+
+class CatalogueEntry(NamedTuple):
+    name: str
+    alias_of: Optional[str]
+    params: Tuple[str, ...]
+    feed: str
+    kind: str
+    suffixes: Tuple[str, ...]
+
+
+_CATALOGUE: Dict[str, CatalogueEntry] = {
+    row[0]: CatalogueEntry(*row) for row in _indicators.catalogue()
+}
+
+# The candle columns each evaluator kind reads (besides the optional time and volume).
+_NEEDS = {
+    "close series": ("close",),
+    "bar": ("open", "high", "low", "close"),
+    "reference pair": ("close", "reference"),
+}
+
+
+def catalogue() -> List[CatalogueEntry]:
+    """Every accepted type name (aliases included) with its parameter kinds, feed,
+    evaluator kind and secondary suffixes, sorted by name."""
+    return list(_CATALOGUE.values())
+
+
+def _entry(name: str) -> Optional[CatalogueEntry]:
+    entry = _CATALOGUE.get(name)
+    if entry is not None and entry.alias_of:
+        entry = _CATALOGUE[entry.alias_of]
+    return entry
+
+
+def _float_column(values: Any) -> Optional[np.ndarray]:
+    if values is None:
+        return None
+    return np.ascontiguousarray(values, dtype=np.float64)
+
+
+def compute(
+    name: str,
+    params: Sequence[float] = (),
+    *,
+    open: Any = None,
+    high: Any = None,
+    low: Any = None,
+    close: Any = None,
+    volume: Any = None,
+    time: Any = None,
+    reference: Any = None,
+) -> Dict[str, np.ndarray]:
+    """Run indicator ``name`` with ``params`` over whole columns.
+
+    Columns are NumPy float64 arrays (``time`` int64) or anything convertible;
+    contiguous float64 arrays are read in place. Returns ``{"value": ...,
+    suffix: ...}`` with NaN where the indicator yielded nothing. Unknown names
+    and bad parameters raise ``ValueError`` with the library's message.
+    """
+    entry = _entry(name)
+    columns = {
+        "open": _float_column(open),
+        "high": _float_column(high),
+        "low": _float_column(low),
+        "close": _float_column(close),
+        "volume": _float_column(volume),
+        "reference": _float_column(reference),
+    }
+    times = None if time is None else np.ascontiguousarray(time, dtype=np.int64)
+    lengths = {k: len(v) for k, v in columns.items() if v is not None}
+    if times is not None:
+        lengths["time"] = len(times)
+    if entry is not None:
+        missing = [c for c in _NEEDS.get(entry.kind, ()) if columns.get(c) is None]
+        if missing:
+            raise ValueError(
+                f"{name} ({entry.kind}) needs the column(s): {', '.join(missing)}"
+            )
+    if len(set(lengths.values())) > 1:
+        raise ValueError(f"columns differ in length: {lengths}")
+    n = next(iter(lengths.values()), 0)
+    suffixes = entry.suffixes if entry is not None else ()
+    out = np.full((1 + len(suffixes), n), np.nan)
+    _indicators.run(
+        name,
+        list(params),
+        n,
+        times,
+        columns["open"],
+        columns["high"],
+        columns["low"],
+        columns["close"],
+        columns["volume"],
+        columns["reference"],
+        out,
+    )
+    result = {"value": out[0]}
+    for i, suffix in enumerate(suffixes):
+        result[suffix] = out[1 + i]
+    return result
+
+
+class Indicator:
+    """A streaming indicator: feed one bar at a time with :meth:`update`.
+
+    >>> sma = Indicator("Sma", [2])
+    >>> sma.update(close=1.0), sma.update(close=3.0)
+    (None, 2.0)
+    """
+
+    __slots__ = ("name", "params", "_stream", "_needs")
+
+    def __init__(self, name: str, params: Sequence[float] = ()) -> None:
+        self.name = name
+        self.params = tuple(float(p) for p in params)
+        self._stream = _indicators._Stream(name, list(self.params))
+        entry = _entry(name)
+        self._needs = _NEEDS.get(entry.kind, ()) if entry is not None else ()
+
+    @property
+    def warmup(self) -> int:
+        """Steps after which the indicator can first yield."""
+        return self._stream.warmup
+
+    @property
+    def outputs(self) -> Dict[str, float]:
+        """The named secondary values of the last update that yielded."""
+        return self._stream.outputs()
+
+    def update(
+        self,
+        close: Optional[float] = None,
+        *,
+        open: Optional[float] = None,
+        high: Optional[float] = None,
+        low: Optional[float] = None,
+        volume: float = 0.0,
+        time: int = 0,
+        reference: Optional[float] = None,
+    ) -> Optional[float]:
+        """Advance by one step; returns the value, or None when nothing is yielded."""
+        given = {"open": open, "high": high, "low": low, "close": close, "reference": reference}
+        missing = [c for c in self._needs if given[c] is None]
+        if missing:
+            raise ValueError(f"{self.name} needs: {', '.join(missing)}")
+        c = float("nan") if close is None else close
+        return self._stream.step(
+            time,
+            c if open is None else open,
+            c if high is None else high,
+            c if low is None else low,
+            c,
+            volume,
+            reference,
+        )
+
+    def __repr__(self) -> str:
+        params = ",".join(f"{p:g}" for p in self.params)
+        return f"Indicator({self.name}({params}))"

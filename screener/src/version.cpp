@@ -1,0 +1,1 @@
+#include "quorva/screener/version.hpp"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Incremental developer build: compiles into build/dev and drops the extension modules into
+# python/quorva_screener, so that `PYTHONPATH=python python -m pytest` runs against this tree
+# without reinstalling. Pass extra CMake definitions as arguments (e.g. -DQUORVA_SANITIZE=ON).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${QUORVA_BUILD_DIR:-build/dev}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DQUORVA_WERROR=ON "$@" >/dev/null
+cmake --build "$build" -j "${JOBS:-2}"
+for so in "$build"/_quorva_screener*.so "$build"/_indicators*.so; do
+  [ -e "$so" ] && cp -f "$so" python/quorva_screener/
+done
