@@ -1,0 +1,79 @@
+// The screener engine: the installed specification and the live store of per-symbol state, the
+// live step, the two scan drivers and the result they produce. Commands reach it through the
+// protocol layer, which reads JSON into the records used here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quorva/indicators/result.hpp"
+#include "quorva/screener/error.hpp"
+#include "quorva/screener/feeds.hpp"
+#include "quorva/screener/spec.hpp"
+
+namespace quorva::screener {
+
+struct ScanMatch {
+  std::string symbol;
+  bool matched = true;
+  std::vector<std::pair<std::string, double>> values;  // ascending byte order of the label
+  std::optional<double> score;
+};
+
+struct ScanResult {
+  std::vector<ScanMatch> matches;
+  std::uint64_t scanned = 0;
+  std::vector<std::string> missing;
+  std::vector<std::string> stale;
+  std::optional<std::string> timeframe;
+};
+
+// The compact JSON text of a result, keys in the fixed order, optional keys only when present.
+std::string write_result(const ScanResult& result);
+
+// The symbols of a scan's "data", in ascending byte order, each converted to a series.
+using ScanData = std::vector<std::pair<std::string, SymbolSeries>>;
+
+class ScreenerEngine {
+ public:
+  explicit ScreenerEngine(ScanSpec spec);
+  ~ScreenerEngine();
+  ScreenerEngine(ScreenerEngine&&) noexcept;
+  ScreenerEngine& operator=(ScreenerEngine&&) noexcept;
+
+  const ScanSpec& spec() const;
+
+  // Validates the side feeds of a live step ("feed: SYM: books: invalid input data: ...").
+  std::optional<ScreenerError> validate_feeds(const std::string& symbol,
+                                              const StepFeeds& feeds) const;
+
+  // One live step with already validated feeds: universe check, feed requirements, state
+  // creation on first use, then the step. A failure changes nothing.
+  Status<ScreenerError> feed(const std::string& symbol, const Candle& candle,
+                             const StepFeeds& feeds);
+
+  // Decides the condition over the live store.
+  ScanResult evaluate() const;
+
+  // Replays whole histories through fresh state; never touches the live store.
+  Result<ScanResult, ScreenerError> scan(ScanData data) const;
+
+  // Installs an already validated specification and empties the live store.
+  void set_spec(ScanSpec spec);
+
+  // Empties the live store.
+  void reset();
+
+  // Number of worker threads used by independent scans (0: one per processor).
+  void set_workers(unsigned workers);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorva::screener
