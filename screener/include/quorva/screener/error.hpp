@@ -26,19 +26,19 @@ struct ScreenerError {
 
   std::string display() const;
 
-  static ScreenerError parse(std::string m) { return {Kind::Parse, std::move(m), {}, {}}; }
+  static ScreenerError parse(std::string m) { return {Kind::Parse, std::move(m), {}, {}, 0, 0}; }
   static ScreenerError unknown_indicator(std::string m) {
-    return {Kind::UnknownIndicator, std::move(m), {}, {}};
+    return {Kind::UnknownIndicator, std::move(m), {}, {}, 0, 0};
   }
-  static ScreenerError bad_spec(std::string m) { return {Kind::BadSpec, std::move(m), {}, {}}; }
-  static ScreenerError feed_error(std::string m) { return {Kind::Feed, std::move(m), {}, {}}; }
+  static ScreenerError bad_spec(std::string m) { return {Kind::BadSpec, std::move(m), {}, {}, 0, 0}; }
+  static ScreenerError feed_error(std::string m) { return {Kind::Feed, std::move(m), {}, {}, 0, 0}; }
   static ScreenerError unknown_symbol(std::string symbol) {
-    return {Kind::UnknownSymbol, {}, std::move(symbol), {}};
+    return {Kind::UnknownSymbol, {}, std::move(symbol), {}, 0, 0};
   }
   static ScreenerError missing_feed(std::string type_name, std::string label) {
-    return {Kind::MissingFeed, {}, std::move(type_name), std::move(label)};
+    return {Kind::MissingFeed, {}, std::move(type_name), std::move(label), 0, 0};
   }
-  static ScreenerError feed_length(std::string symbol, std::string key, std::uint64_t length,
+  static ScreenerError feed_length_mismatch(std::string symbol, std::string key, std::uint64_t length,
                                    std::uint64_t candles) {
     return {Kind::FeedLength, {}, std::move(symbol), std::move(key), length, candles};
   }
