@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/step_context.hpp"
+#include "quorva/indicators/validate.hpp"
 
 namespace qi = quorva::indicators;
 
@@ -87,6 +90,233 @@ qi::EvaluatorPtr build(const char* name, Py_ssize_t name_len, const std::vector<
   return std::move(built).value();
 }
 
+
+// ---- Side records from Python objects ---------------------------------------------------------
+// A record is a mapping with the JSON keys, or a sequence holding the values in field order.
+
+PyObject* field(PyObject* rec, const char* key, Py_ssize_t index) {
+  if (PyDict_Check(rec)) return PyDict_GetItemString(rec, key);  // borrowed, may be null
+  if (PyList_Check(rec) || PyTuple_Check(rec)) {
+    if (index < PySequence_Fast_GET_SIZE(rec)) return PySequence_Fast_GET_ITEM(rec, index);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool check_record(PyObject* rec, const char* what) {
+  if (PyDict_Check(rec) || PyList_Check(rec) || PyTuple_Check(rec)) return true;
+  PyErr_Format(PyExc_TypeError, "%s must be a dict or a sequence, not %.80s", what,
+               Py_TYPE(rec)->tp_name);
+  return false;
+}
+
+bool get_double(PyObject* rec, const char* key, Py_ssize_t index, bool required, double& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) {
+    if (!required) return true;
+    PyErr_Format(PyExc_ValueError, "missing field `%s`", key);
+    return false;
+  }
+  out = PyFloat_AsDouble(v);
+  return !(out == -1.0 && PyErr_Occurred());
+}
+
+bool get_int64(PyObject* rec, const char* key, Py_ssize_t index, std::int64_t& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) return true;
+  out = PyLong_AsLongLong(v);
+  return !(out == -1 && PyErr_Occurred());
+}
+
+bool get_bool(PyObject* rec, const char* key, Py_ssize_t index, bool& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) return true;
+  const int t = PyObject_IsTrue(v);
+  if (t < 0) return false;
+  out = t == 1;
+  return true;
+}
+
+bool to_deriv(PyObject* rec, qi::DerivativesTick& t) {
+  if (!check_record(rec, "a derivatives tick")) return false;
+  static const char* kKeys[11] = {"funding_rate",     "mark_price",       "index_price",
+                                  "futures_price",    "open_interest",    "long_size",
+                                  "short_size",       "taker_buy_volume", "taker_sell_volume",
+                                  "long_liquidation", "short_liquidation"};
+  double* dst[11] = {&t.funding_rate,      &t.mark_price,        &t.index_price,
+                     &t.futures_price,     &t.open_interest,     &t.long_size,
+                     &t.short_size,        &t.taker_buy_volume,  &t.taker_sell_volume,
+                     &t.long_liquidation,  &t.short_liquidation};
+  for (Py_ssize_t i = 0; i < 11; ++i) {
+    if (!get_double(rec, kKeys[i], i, true, *dst[i])) return false;
+  }
+  return get_int64(rec, "timestamp", 11, t.timestamp);
+}
+
+bool to_levels(PyObject* seq, std::vector<qi::Level>& out) {
+  PyObject* fast = PySequence_Fast(seq, "book sides must be sequences of levels");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  out.resize(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    qi::Level& l = out[static_cast<std::size_t>(i)];
+    if (!check_record(rec, "a level") || !get_double(rec, "price", 0, true, l.price) ||
+        !get_double(rec, "size", 1, true, l.size)) {
+      Py_DECREF(fast);
+      return false;
+    }
+  }
+  Py_DECREF(fast);
+  return true;
+}
+
+bool to_book(PyObject* rec, qi::OrderBook& b) {
+  if (!check_record(rec, "an order book")) return false;
+  PyObject* bids = field(rec, "bids", 0);
+  PyObject* asks = field(rec, "asks", 1);
+  if (bids == nullptr || asks == nullptr) {
+    PyErr_SetString(PyExc_ValueError, bids == nullptr ? "missing field `bids`"
+                                                      : "missing field `asks`");
+    return false;
+  }
+  return to_levels(bids, b.bids) && to_levels(asks, b.asks);
+}
+
+bool to_trades(PyObject* seq, std::vector<qi::TradePrint>& out) {
+  PyObject* fast = PySequence_Fast(seq, "trades must be a sequence of trades");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  out.resize(static_cast<std::size_t>(n));
+  bool ok = true;
+  for (Py_ssize_t i = 0; i < n && ok; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    qi::TradePrint& t = out[static_cast<std::size_t>(i)];
+    ok = check_record(rec, "a trade") && get_double(rec, "price", 0, true, t.price) &&
+         get_double(rec, "size", 1, true, t.size) && get_int64(rec, "timestamp", 3, t.timestamp);
+    if (!ok) break;
+    PyObject* side = field(rec, "side", 2);
+    const char* text = side != nullptr && PyUnicode_Check(side) ? PyUnicode_AsUTF8(side) : nullptr;
+    if (text != nullptr && std::strcmp(text, "buy") == 0) {
+      t.side = qi::Side::Buy;
+    } else if (text != nullptr && std::strcmp(text, "sell") == 0) {
+      t.side = qi::Side::Sell;
+    } else {
+      PyErr_Clear();
+      PyErr_SetString(PyExc_ValueError, "trade side must be \"buy\" or \"sell\"");
+      ok = false;
+    }
+  }
+  Py_DECREF(fast);
+  return ok;
+}
+
+bool to_section(PyObject* rec, qi::CrossSection& s) {
+  if (!check_record(rec, "a cross-section")) return false;
+  PyObject* members = field(rec, "members", 0);
+  if (members == nullptr) {
+    PyErr_SetString(PyExc_ValueError, "missing field `members`");
+    return false;
+  }
+  PyObject* fast = PySequence_Fast(members, "members must be a sequence");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  s.members.resize(static_cast<std::size_t>(n));
+  bool ok = true;
+  for (Py_ssize_t i = 0; i < n && ok; ++i) {
+    PyObject* m = PySequence_Fast_GET_ITEM(fast, i);
+    qi::CrossSectionMember& x = s.members[static_cast<std::size_t>(i)];
+    ok = check_record(m, "a cross-section member") && get_double(m, "change", 0, true, x.change) &&
+         get_double(m, "volume", 1, true, x.volume) && get_bool(m, "new_high", 2, x.new_high) &&
+         get_bool(m, "new_low", 3, x.new_low);
+  }
+  Py_DECREF(fast);
+  return ok && get_int64(rec, "timestamp", 1, s.timestamp);
+}
+
+// The side feeds of every step, converted and validated before the run.
+struct Sides {
+  std::vector<std::optional<qi::DerivativesTick>> derivs;
+  std::vector<std::optional<qi::OrderBook>> books;
+  std::vector<std::vector<qi::TradePrint>> trades;
+  std::vector<std::optional<qi::CrossSection>> sections;
+};
+
+bool fail_invalid(Py_ssize_t step, const qi::CoreError& e) {
+  PyErr_Format(PyExc_ValueError, "step %zd: %s", step, e.display().c_str());
+  return false;
+}
+
+template <class T, class Convert, class Validate>
+bool convert_steps(PyObject* seq, const char* name, Py_ssize_t n, std::vector<T>& out,
+                   Convert convert, Validate validate) {
+  if (seq == Py_None) return true;
+  PyObject* fast = PySequence_Fast(seq, "side feeds must be sequences with one entry per step");
+  if (fast == nullptr) return false;
+  if (PySequence_Fast_GET_SIZE(fast) != n) {
+    PyErr_Format(PyExc_ValueError, "%s has %zd entries, expected %zd", name,
+                 PySequence_Fast_GET_SIZE(fast), n);
+    Py_DECREF(fast);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    if (rec == Py_None) continue;
+    if (!convert(rec, out[static_cast<std::size_t>(i)]) ||
+        !validate(i, out[static_cast<std::size_t>(i)])) {
+      Py_DECREF(fast);
+      return false;
+    }
+  }
+  Py_DECREF(fast);
+  return true;
+}
+
+bool read_sides(PyObject* derivs, PyObject* books, PyObject* trades, PyObject* sections,
+                Py_ssize_t n, Sides& s) {
+  return convert_steps(
+             derivs, "derivs", n, s.derivs,
+             [](PyObject* r, std::optional<qi::DerivativesTick>& o) {
+               return to_deriv(r, o.emplace());
+             },
+             [](Py_ssize_t i, const std::optional<qi::DerivativesTick>& o) {
+               auto e = qi::validate_derivatives_tick(*o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             books, "books", n, s.books,
+             [](PyObject* r, std::optional<qi::OrderBook>& o) { return to_book(r, o.emplace()); },
+             [](Py_ssize_t i, const std::optional<qi::OrderBook>& o) {
+               auto e = qi::validate_order_book(*o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             trades, "trades", n, s.trades,
+             [](PyObject* r, std::vector<qi::TradePrint>& o) { return to_trades(r, o); },
+             [](Py_ssize_t i, const std::vector<qi::TradePrint>& o) {
+               auto e = qi::validate_trades(o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             sections, "sections", n, s.sections,
+             [](PyObject* r, std::optional<qi::CrossSection>& o) {
+               return to_section(r, o.emplace());
+             },
+             [](Py_ssize_t i, const std::optional<qi::CrossSection>& o) {
+               auto e = qi::validate_cross_section(*o);
+               return e ? fail_invalid(i, *e) : true;
+             });
+}
+
+void attach_sides(const Sides& s, std::size_t i, qi::StepContext& ctx) {
+  ctx.deriv = i < s.derivs.size() && s.derivs[i] ? &*s.derivs[i] : nullptr;
+  ctx.book = i < s.books.size() && s.books[i] ? &*s.books[i] : nullptr;
+  ctx.trades = i < s.trades.size() ? std::span<const qi::TradePrint>(s.trades[i])
+                                   : std::span<const qi::TradePrint>();
+  ctx.section = i < s.sections.size() && s.sections[i] ? &*s.sections[i] : nullptr;
+}
+
 PyObject* py_catalogue(PyObject*, PyObject*) {
   auto table = qi::catalogue();
   PyObject* list = PyList_New(static_cast<Py_ssize_t>(table.size()));
@@ -120,18 +350,23 @@ PyObject* py_catalogue(PyObject*, PyObject*) {
   return list;
 }
 
-// run(name, params, n, time, open, high, low, close, volume, reference, out)
+// run(name, params, n, time, open, high, low, close, volume, reference, out,
+//     derivs, books, trades, sections)
 // `out` is a writable float64 block of (1 + number of suffixes) x n values, pre-filled with NaN;
 // row 0 receives the value, row 1 + j the j-th secondary output.
 PyObject* py_run(PyObject*, PyObject* args) {
   const char* name;
   Py_ssize_t name_len;
   PyObject *params_obj, *cols[7], *out_obj;
+  PyObject *derivs = Py_None, *books = Py_None, *trades = Py_None, *sections = Py_None;
   Py_ssize_t n;
-  if (!PyArg_ParseTuple(args, "s#OnOOOOOOOO", &name, &name_len, &params_obj, &n, &cols[0],
-                        &cols[1], &cols[2], &cols[3], &cols[4], &cols[5], &cols[6], &out_obj)) {
+  if (!PyArg_ParseTuple(args, "s#OnOOOOOOOO|OOOO", &name, &name_len, &params_obj, &n, &cols[0],
+                        &cols[1], &cols[2], &cols[3], &cols[4], &cols[5], &cols[6], &out_obj,
+                        &derivs, &books, &trades, &sections)) {
     return nullptr;
   }
+  Sides sides;
+  if (!read_sides(derivs, books, trades, sections, n, sides)) return nullptr;
   std::vector<double> params;
   if (!read_params(params_obj, params)) return nullptr;
   qi::EvaluatorPtr ev = build(name, name_len, params);
@@ -168,6 +403,7 @@ PyObject* py_run(PyObject*, PyObject* args) {
     } else {
       ctx.reference.reset();
     }
+    attach_sides(sides, static_cast<std::size_t>(i), ctx);
     if (auto v = ev->update(ctx)) {
       dst[i] = *v;
       auto outs = ev->outputs();
@@ -213,10 +449,11 @@ PyObject* stream_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   return reinterpret_cast<PyObject*>(self);
 }
 
-// step(time, open, high, low, close, volume, reference_or_None) -> float | None
+// step(time, open, high, low, close, volume, reference, deriv, book, trades, section)
+// -> float | None; the last five may be None.
 PyObject* stream_step(StreamObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 7) {
-    PyErr_SetString(PyExc_TypeError, "step takes 7 arguments");
+  if (nargs != 11) {
+    PyErr_SetString(PyExc_TypeError, "step takes 11 arguments");
     return nullptr;
   }
   qi::StepContext ctx;
@@ -233,6 +470,23 @@ PyObject* stream_step(StreamObject* self, PyObject* const* args, Py_ssize_t narg
     if (r == -1.0 && PyErr_Occurred()) return nullptr;
     ctx.reference = r;
   }
+  PyObject* one[4];
+  for (int i = 0; i < 4; ++i) {
+    one[i] = args[7 + i] == Py_None ? Py_None : PyTuple_Pack(1, args[7 + i]);
+    if (one[i] == nullptr) {
+      for (int j = 0; j < i; ++j) {
+        if (one[j] != Py_None) Py_DECREF(one[j]);
+      }
+      return nullptr;
+    }
+  }
+  Sides sides;
+  const bool ok = read_sides(one[0], one[1], one[2], one[3], 1, sides);
+  for (int i = 0; i < 4; ++i) {
+    if (one[i] != Py_None) Py_DECREF(one[i]);
+  }
+  if (!ok) return nullptr;
+  attach_sides(sides, 0, ctx);
   if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
   Py_RETURN_NONE;
 }
@@ -259,7 +513,7 @@ PyObject* stream_warmup(StreamObject* self, void*) {
 
 PyMethodDef kStreamMethods[] = {
     {"step", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(stream_step)),
-     METH_FASTCALL, "step(time, open, high, low, close, volume, reference)\n--\n\nOne step."},
+     METH_FASTCALL, "step(time, open, high, low, close, volume, reference, deriv, book, trades, section)\n--\n\nOne step."},
     {"outputs", reinterpret_cast<PyCFunction>(stream_outputs), METH_NOARGS,
      "outputs($self)\n--\n\nThe secondary values of the last step that yielded."},
     {nullptr, nullptr, 0, nullptr},
