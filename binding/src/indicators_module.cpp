@@ -58,6 +58,8 @@ class Column {
   bool present() const { return data_ != nullptr; }
   double d(Py_ssize_t i) const { return static_cast<const double*>(data_)[i]; }
   std::int64_t q(Py_ssize_t i) const { return static_cast<const std::int64_t*>(data_)[i]; }
+  const double* d_data() const { return static_cast<const double*>(data_); }
+  const std::int64_t* q_data() const { return static_cast<const std::int64_t*>(data_); }
 
  private:
   Py_buffer view_{};
@@ -381,7 +383,6 @@ PyObject* py_run(PyObject*, PyObject* args) {
   }
   Py_buffer out;
   if (PyObject_GetBuffer(out_obj, &out, PyBUF_C_CONTIGUOUS | PyBUF_WRITABLE) != 0) return nullptr;
-  const std::size_t width = ev->outputs().size();
   double* dst = static_cast<double*>(out.buf);
   if (out.len < static_cast<Py_ssize_t>(sizeof(double)) * n) {
     PyBuffer_Release(&out);
@@ -390,31 +391,41 @@ PyObject* py_run(PyObject*, PyObject* args) {
   }
   const Py_ssize_t rows = out.len / static_cast<Py_ssize_t>(sizeof(double)) / (n > 0 ? n : 1);
 
+  qi::ColumnBlock block;
+  block.n = static_cast<std::size_t>(n);
+  std::vector<double> nan_close;
+  if (!c[4].present()) nan_close.assign(block.n, NAN);
+  block.time = c[0].present() ? c[0].q_data() : nullptr;
+  block.open = c[1].present() ? c[1].d_data() : nullptr;
+  block.high = c[2].present() ? c[2].d_data() : nullptr;
+  block.low = c[3].present() ? c[3].d_data() : nullptr;
+  block.close = c[4].present() ? c[4].d_data() : nan_close.data();
+  block.volume = c[5].present() ? c[5].d_data() : nullptr;
+  block.out = dst;
+  block.rows = static_cast<std::size_t>(rows);
+  const bool batch = !c[6].present() && sides.derivs.empty() && sides.books.empty() &&
+                     sides.trades.empty() && sides.sections.empty();
+
   Py_BEGIN_ALLOW_THREADS
-  qi::StepContext ctx;
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    const double close = c[4].present() ? c[4].d(i) : NAN;
-    ctx.candle.time = c[0].present() ? c[0].q(i) : static_cast<std::int64_t>(i);
-    ctx.candle.open = c[1].present() ? c[1].d(i) : close;
-    ctx.candle.high = c[2].present() ? c[2].d(i) : close;
-    ctx.candle.low = c[3].present() ? c[3].d(i) : close;
-    ctx.candle.close = close;
-    ctx.candle.volume = c[5].present() ? c[5].d(i) : 0.0;
-    if (c[6].present()) {
-      ctx.reference = c[6].d(i);
-    } else {
-      ctx.reference.reset();
-    }
-    attach_sides(sides, static_cast<std::size_t>(i), ctx);
-    if (auto v = ev->update(ctx)) {
-      dst[i] = *v;
-      auto outs = ev->outputs();
-      for (std::size_t j = 0; j < outs.size() && static_cast<Py_ssize_t>(j + 1) < rows; ++j) {
-        dst[static_cast<Py_ssize_t>(j + 1) * n + i] = outs[j].value;
+  if (!batch || !ev->run_columns(block)) {
+    qi::StepContext ctx;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      ctx.candle = block.candle(static_cast<std::size_t>(i));
+      if (c[6].present()) {
+        ctx.reference = c[6].d(i);
+      } else {
+        ctx.reference.reset();
+      }
+      attach_sides(sides, static_cast<std::size_t>(i), ctx);
+      if (auto v = ev->update(ctx)) {
+        dst[i] = *v;
+        auto outs = ev->outputs();
+        for (std::size_t j = 0; j < outs.size() && static_cast<Py_ssize_t>(j + 1) < rows; ++j) {
+          dst[static_cast<Py_ssize_t>(j + 1) * n + i] = outs[j].value;
+        }
       }
     }
   }
-  (void)width;
   Py_END_ALLOW_THREADS
   PyBuffer_Release(&out);
   Py_RETURN_NONE;
