@@ -16,6 +16,7 @@
 
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/step_context.hpp"
+#include "quorva/indicators/text.hpp"
 #include "quorva/indicators/validate.hpp"
 
 namespace qi = quorva::indicators;
@@ -66,6 +67,11 @@ class Column {
   bool held_ = false;
   const void* data_ = nullptr;
 };
+
+PyObject* Py_NewRefCompat(PyObject* o) {
+  Py_INCREF(o);
+  return o;
+}
 
 bool read_params(PyObject* seq, std::vector<double>& out) {
   PyObject* fast = PySequence_Fast(seq, "params must be a sequence of numbers");
@@ -484,78 +490,174 @@ PyObject* py_soak(PyObject*, PyObject* args) {
 
 // ---- The streaming object -------------------------------------------------------------------
 
-struct StreamObject {
+struct IndicatorObject {
   PyObject_HEAD
   qi::Evaluator* ev;
+  qi::EvaluatorKind kind;
+  PyObject* name;    // str
+  PyObject* params;  // tuple of float
 };
 
-void stream_dealloc(StreamObject* self) {
+void indicator_dealloc(IndicatorObject* self) {
   delete self->ev;
-  Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
+  Py_XDECREF(self->name);
+  Py_XDECREF(self->params);
+  PyTypeObject* type = Py_TYPE(self);
+  type->tp_free(reinterpret_cast<PyObject*>(self));
+  Py_DECREF(type);
 }
 
-PyObject* stream_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   static const char* kw[] = {"name", "params", nullptr};
-  const char* name;
-  Py_ssize_t name_len;
-  PyObject* params_obj;
-  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "s#O", const_cast<char**>(kw), &name, &name_len,
+  PyObject* name_obj;
+  PyObject* params_obj = nullptr;
+  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "U|O", const_cast<char**>(kw), &name_obj,
                                    &params_obj)) {
     return nullptr;
   }
+  Py_ssize_t name_len;
+  const char* name = PyUnicode_AsUTF8AndSize(name_obj, &name_len);
+  if (name == nullptr) return nullptr;
   std::vector<double> params;
-  if (!read_params(params_obj, params)) return nullptr;
+  if (params_obj != nullptr && !read_params(params_obj, params)) return nullptr;
   qi::EvaluatorPtr ev = build(name, name_len, params);
   if (!ev) return nullptr;
-  auto* self = reinterpret_cast<StreamObject*>(type->tp_alloc(type, 0));
-  if (self == nullptr) return nullptr;
+  PyObject* param_tuple = PyTuple_New(static_cast<Py_ssize_t>(params.size()));
+  if (param_tuple == nullptr) return nullptr;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    PyTuple_SET_ITEM(param_tuple, i, PyFloat_FromDouble(params[i]));
+  }
+  auto* self = reinterpret_cast<IndicatorObject*>(type->tp_alloc(type, 0));
+  if (self == nullptr) {
+    Py_DECREF(param_tuple);
+    return nullptr;
+  }
+  const qi::CatalogueEntry* entry =
+      qi::find_entry(std::string_view(name, static_cast<std::size_t>(name_len)));
+  self->kind = entry->kind;
   self->ev = ev.release();
+  Py_INCREF(name_obj);
+  self->name = name_obj;
+  self->params = param_tuple;
   return reinterpret_cast<PyObject*>(self);
 }
 
-// step(time, open, high, low, close, volume, reference, deriv, book, trades, section)
-// -> float | None; the last five may be None.
-PyObject* stream_step(StreamObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 11) {
-    PyErr_SetString(PyExc_TypeError, "step takes 11 arguments");
+enum Arg { kClose, kOpen, kHigh, kLow, kVolume, kTime, kReference, kDeriv, kBook, kTrades,
+           kSection, kArgCount };
+const char* const kArgNames[kArgCount] = {"close",     "open",  "high",   "low",
+                                          "volume",    "time",  "reference", "deriv",
+                                          "book",      "trades", "section"};
+
+bool as_double(PyObject* o, double& out) {
+  out = PyFloat_Check(o) ? PyFloat_AS_DOUBLE(o) : PyFloat_AsDouble(o);
+  return !(out == -1.0 && PyErr_Occurred());
+}
+
+// update(close=None, *, open=None, high=None, low=None, volume=0.0, time=0, reference=None,
+//        deriv=None, book=None, trades=None, section=None) -> float | None
+PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssize_t nargs,
+                           PyObject* kwnames) {
+  PyObject* a[kArgCount] = {};
+  if (nargs > 1) {
+    PyErr_SetString(PyExc_TypeError, "update() takes the close as its only positional argument");
     return nullptr;
   }
-  qi::StepContext ctx;
-  ctx.candle.time = PyLong_AsLongLong(args[0]);
-  if (ctx.candle.time == -1 && PyErr_Occurred()) return nullptr;
-  double* fields[5] = {&ctx.candle.open, &ctx.candle.high, &ctx.candle.low, &ctx.candle.close,
-                       &ctx.candle.volume};
-  for (int i = 0; i < 5; ++i) {
-    *fields[i] = PyFloat_AsDouble(args[1 + i]);
-    if (*fields[i] == -1.0 && PyErr_Occurred()) return nullptr;
-  }
-  if (args[6] != Py_None) {
-    const double r = PyFloat_AsDouble(args[6]);
-    if (r == -1.0 && PyErr_Occurred()) return nullptr;
-    ctx.reference = r;
-  }
-  PyObject* one[4];
-  for (int i = 0; i < 4; ++i) {
-    one[i] = args[7 + i] == Py_None ? Py_None : PyTuple_Pack(1, args[7 + i]);
-    if (one[i] == nullptr) {
-      for (int j = 0; j < i; ++j) {
-        if (one[j] != Py_None) Py_DECREF(one[j]);
+  if (nargs == 1) a[kClose] = args[0];
+  if (kwnames != nullptr) {
+    const Py_ssize_t nk = PyTuple_GET_SIZE(kwnames);
+    for (Py_ssize_t k = 0; k < nk; ++k) {
+      PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+      int found = -1;
+      for (int j = 0; j < kArgCount; ++j) {
+        if (PyUnicode_CompareWithASCIIString(key, kArgNames[j]) == 0) {
+          found = j;
+          break;
+        }
       }
-      return nullptr;
+      if (found < 0 || a[found] != nullptr) {
+        PyErr_Format(PyExc_TypeError, found < 0 ? "update() got an unexpected keyword argument '%U'"
+                                                : "update() got multiple values for argument '%U'",
+                     key);
+        return nullptr;
+      }
+      a[found] = args[nargs + k];
     }
   }
-  Sides sides;
-  const bool ok = read_sides(one[0], one[1], one[2], one[3], 1, sides);
-  for (int i = 0; i < 4; ++i) {
-    if (one[i] != Py_None) Py_DECREF(one[i]);
+  for (int j = 0; j < kArgCount; ++j) {
+    if (a[j] == Py_None) a[j] = nullptr;
   }
-  if (!ok) return nullptr;
-  attach_sides(sides, 0, ctx);
+
+  // The candle fields this kind reads must be given.
+  const char* missing = nullptr;
+  switch (self->kind) {
+    case qi::EvaluatorKind::Bar:
+      if (!a[kOpen]) missing = "open";
+      else if (!a[kHigh]) missing = "high";
+      else if (!a[kLow]) missing = "low";
+      else if (!a[kClose]) missing = "close";
+      break;
+    case qi::EvaluatorKind::ReferencePair:
+      if (!a[kClose]) missing = "close";
+      else if (!a[kReference]) missing = "reference";
+      break;
+    case qi::EvaluatorKind::CloseSeries:
+    case qi::EvaluatorKind::TradesAndBooks:
+      if (!a[kClose]) missing = "close";
+      break;
+    default:
+      break;
+  }
+  if (missing != nullptr) {
+    PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, missing);
+    return nullptr;
+  }
+
+  qi::StepContext ctx;
+  double close = NAN;
+  if (a[kClose] && !as_double(a[kClose], close)) return nullptr;
+  ctx.candle.close = close;
+  ctx.candle.open = ctx.candle.high = ctx.candle.low = close;
+  if (a[kOpen] && !as_double(a[kOpen], ctx.candle.open)) return nullptr;
+  if (a[kHigh] && !as_double(a[kHigh], ctx.candle.high)) return nullptr;
+  if (a[kLow] && !as_double(a[kLow], ctx.candle.low)) return nullptr;
+  if (a[kVolume] && !as_double(a[kVolume], ctx.candle.volume)) return nullptr;
+  if (a[kTime]) {
+    ctx.candle.time = PyLong_AsLongLong(a[kTime]);
+    if (ctx.candle.time == -1 && PyErr_Occurred()) return nullptr;
+  }
+  if (a[kReference]) {
+    double r;
+    if (!as_double(a[kReference], r)) return nullptr;
+    ctx.reference = r;
+  }
+
+  if (a[kDeriv] || a[kBook] || a[kTrades] || a[kSection]) {
+    PyObject* one[4];
+    const int keys[4] = {kDeriv, kBook, kTrades, kSection};
+    for (int i = 0; i < 4; ++i) {
+      one[i] = a[keys[i]] ? PyTuple_Pack(1, a[keys[i]]) : Py_None;
+      if (one[i] == nullptr) {
+        for (int j = 0; j < i; ++j) {
+          if (one[j] != Py_None) Py_DECREF(one[j]);
+        }
+        return nullptr;
+      }
+    }
+    Sides sides;
+    const bool ok = read_sides(one[0], one[1], one[2], one[3], 1, sides);
+    for (int i = 0; i < 4; ++i) {
+      if (one[i] != Py_None) Py_DECREF(one[i]);
+    }
+    if (!ok) return nullptr;
+    attach_sides(sides, 0, ctx);
+    if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
+    Py_RETURN_NONE;
+  }
   if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
   Py_RETURN_NONE;
 }
 
-PyObject* stream_outputs(StreamObject* self, PyObject*) {
+PyObject* indicator_outputs(IndicatorObject* self, void*) {
   auto outs = self->ev->outputs();
   PyObject* d = PyDict_New();
   if (d == nullptr) return nullptr;
@@ -571,35 +673,65 @@ PyObject* stream_outputs(StreamObject* self, PyObject*) {
   return d;
 }
 
-PyObject* stream_warmup(StreamObject* self, void*) {
+PyObject* indicator_warmup(IndicatorObject* self, void*) {
   return PyLong_FromSize_t(self->ev->warmup());
 }
 
-PyMethodDef kStreamMethods[] = {
-    {"step", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(stream_step)),
-     METH_FASTCALL, "step(time, open, high, low, close, volume, reference, deriv, book, trades, section)\n--\n\nOne step."},
-    {"outputs", reinterpret_cast<PyCFunction>(stream_outputs), METH_NOARGS,
-     "outputs($self)\n--\n\nThe secondary values of the last step that yielded."},
+PyObject* indicator_name(IndicatorObject* self, void*) { return Py_NewRefCompat(self->name); }
+PyObject* indicator_params(IndicatorObject* self, void*) {
+  return Py_NewRefCompat(self->params);
+}
+
+PyObject* indicator_repr(IndicatorObject* self) {
+  std::string text = "Indicator(";
+  Py_ssize_t len;
+  const char* name = PyUnicode_AsUTF8AndSize(self->name, &len);
+  if (name == nullptr) return nullptr;
+  text.append(name, static_cast<std::size_t>(len));
+  text.push_back('(');
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(self->params); ++i) {
+    if (i) text.push_back(',');
+    text += quorva::plain_number(PyFloat_AS_DOUBLE(PyTuple_GET_ITEM(self->params, i)));
+  }
+  text += "))";
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyMethodDef kIndicatorMethods[] = {
+    {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "update($self, close=None, *, open=None, high=None, low=None, volume=0.0, time=0, "
+     "reference=None, deriv=None, book=None, trades=None, section=None)\n--\n\n"
+     "Advance by one step; returns the value, or None when nothing is yielded. Give the\n"
+     "candle fields the indicator reads (bar indicators: open, high, low, close); side\n"
+     "records take the same forms as in compute()."},
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef kStreamGetSet[] = {
-    {"warmup", reinterpret_cast<getter>(stream_warmup), nullptr,
+PyGetSetDef kIndicatorGetSet[] = {
+    {"warmup", reinterpret_cast<getter>(indicator_warmup), nullptr,
      "Steps after which the indicator can first yield.", nullptr},
+    {"outputs", reinterpret_cast<getter>(indicator_outputs), nullptr,
+     "The named secondary values of the last update that yielded.", nullptr},
+    {"name", reinterpret_cast<getter>(indicator_name), nullptr, "The type name.", nullptr},
+    {"params", reinterpret_cast<getter>(indicator_params), nullptr, "The parameters.", nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-PyType_Slot kStreamSlots[] = {
-    {Py_tp_new, reinterpret_cast<void*>(stream_new)},
-    {Py_tp_dealloc, reinterpret_cast<void*>(stream_dealloc)},
-    {Py_tp_methods, kStreamMethods},
-    {Py_tp_getset, kStreamGetSet},
-    {Py_tp_doc, const_cast<char*>("_Stream(name, params)\n--\n\nOne streaming evaluator.")},
+PyType_Slot kIndicatorSlots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(indicator_new)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(indicator_dealloc)},
+    {Py_tp_methods, kIndicatorMethods},
+    {Py_tp_getset, kIndicatorGetSet},
+    {Py_tp_repr, reinterpret_cast<void*>(indicator_repr)},
+    {Py_tp_doc,
+     const_cast<char*>("Indicator(name, params=())\n--\n\n"
+                       "A streaming indicator from the catalogue, fed one step at a time.")},
     {0, nullptr},
 };
 
-PyType_Spec kStreamSpec = {"quorva_screener._indicators._Stream", sizeof(StreamObject), 0,
-                           Py_TPFLAGS_DEFAULT, kStreamSlots};
+PyType_Spec kIndicatorSpec = {"quorva_screener.indicators.Indicator", sizeof(IndicatorObject), 0,
+                              Py_TPFLAGS_DEFAULT, kIndicatorSlots};
 
 PyMethodDef kMethods[] = {
     {"catalogue", py_catalogue, METH_NOARGS,
@@ -613,9 +745,9 @@ PyMethodDef kMethods[] = {
 };
 
 int exec_module(PyObject* m) {
-  PyObject* type = PyType_FromModuleAndSpec(m, &kStreamSpec, nullptr);
+  PyObject* type = PyType_FromModuleAndSpec(m, &kIndicatorSpec, nullptr);
   if (type == nullptr) return -1;
-  if (PyModule_AddObject(m, "_Stream", type) != 0) {
+  if (PyModule_AddObject(m, "Indicator", type) != 0) {
     Py_DECREF(type);
     return -1;
   }

@@ -148,72 +148,17 @@ def compute(
     return result
 
 
-class Indicator:
-    """A streaming indicator: feed one bar at a time with :meth:`update`.
+Indicator = _indicators.Indicator
+Indicator.__module__ = __name__
+Indicator.__doc__ = """A streaming indicator: feed one step at a time with ``update``.
 
     >>> sma = Indicator("Sma", [2])
-    >>> sma.update(close=1.0), sma.update(close=3.0)
+    >>> sma.update(1.0), sma.update(3.0)
     (None, 2.0)
+
+    ``update(close, *, open, high, low, volume, time, reference, deriv, book,
+    trades, section)`` returns the value or None; ``outputs`` holds the named
+    secondary values of the last update that yielded; ``warmup`` the steps
+    after which it can first yield. Bad names and parameters raise ValueError
+    with the library's message.
     """
-
-    __slots__ = ("name", "params", "_stream", "_needs")
-
-    def __init__(self, name: str, params: Sequence[float] = ()) -> None:
-        self.name = name
-        self.params = tuple(float(p) for p in params)
-        self._stream = _indicators._Stream(name, list(self.params))
-        entry = _entry(name)
-        self._needs = _NEEDS.get(entry.kind, ()) if entry is not None else ()
-
-    @property
-    def warmup(self) -> int:
-        """Steps after which the indicator can first yield."""
-        return self._stream.warmup
-
-    @property
-    def outputs(self) -> Dict[str, float]:
-        """The named secondary values of the last update that yielded."""
-        return self._stream.outputs()
-
-    def update(
-        self,
-        close: Optional[float] = None,
-        *,
-        open: Optional[float] = None,
-        high: Optional[float] = None,
-        low: Optional[float] = None,
-        volume: float = 0.0,
-        time: int = 0,
-        reference: Optional[float] = None,
-        deriv: Any = None,
-        book: Any = None,
-        trades: Optional[Sequence[Any]] = None,
-        section: Any = None,
-    ) -> Optional[float]:
-        """Advance by one step; returns the value, or None when nothing is yielded.
-
-        Side records (``deriv``, ``book``, ``trades``, ``section``) take the
-        same forms as in :func:`compute`; omit those the indicator does not read.
-        """
-        given = {"open": open, "high": high, "low": low, "close": close, "reference": reference}
-        missing = [c for c in self._needs if c in given and given[c] is None]
-        if missing:
-            raise ValueError(f"{self.name} needs: {', '.join(missing)}")
-        c = float("nan") if close is None else close
-        return self._stream.step(
-            time,
-            c if open is None else open,
-            c if high is None else high,
-            c if low is None else low,
-            c,
-            volume,
-            reference,
-            deriv,
-            book,
-            trades,
-            section,
-        )
-
-    def __repr__(self) -> str:
-        params = ",".join(f"{p:g}" for p in self.params)
-        return f"Indicator({self.name}({params}))"
