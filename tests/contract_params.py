@@ -13,6 +13,22 @@ MOMENTUM = {
 }
 
 STATISTICS = {
+    "CoefficientOfVariation": [20],
+    "DetrendedStdDev": [20],
+    "JarqueBera": [20],
+    "Kurtosis": [20],
+    "LinRegAngle": [14],
+    "LinRegIntercept": [14],
+    "LinRegSlope": [14],
+    "LinearRegression": [14],
+    "RSquared": [14],
+    "Skewness": [20],
+    "StandardError": [14],
+    "StdDev": [20],
+    "Tsf": [14],
+    "TsfOscillator": [14],
+    "Variance": [20],
+    "ZScore": [20],
 }
 
 VOLATILITY = {
