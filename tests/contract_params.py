@@ -47,6 +47,21 @@ STATISTICS = {
 }
 
 VOLATILITY = {
+    "Atr": [14],
+    "BipowerVariation": [20],
+    "EwmaVolatility": [0.94],
+    "Garch11": [0.000002, 0.1, 0.85],
+    "GarmanKlassVolatility": [20, 252],
+    "HistoricalVolatility": [20, 252],
+    "JumpIndicator": [20, 3.0],
+    "Natr": [14],
+    "ParkinsonVolatility": [20, 252],
+    "RealizedVolatility": [20],
+    "RogersSatchellVolatility": [20, 252],
+    "RviVolatility": [10],
+    "UlcerIndex": [14],
+    "VolatilityOfVolatility": [10, 20],
+    "YangZhangVolatility": [20, 252],
 }
 
 RISK_RATIOS = {
