@@ -83,20 +83,22 @@ class LinRegState {
 };
 
 // Sum of squared residuals of the least-squares line through a full window at positions
-// 0..n-1, centred on (n - 1)/2: one pass for the mean and the centred cross sum, one for the
-// residuals.
+// 0..n-1, centred on (n - 1)/2. Two passes: the first takes the mean and the centred cross sum of
+// the deviations from the oldest value (small numbers even far from zero, so nothing cancels),
+// the second sums the squared residuals.
 inline double residual_sum_squares(const Window<double>& w) {
   const std::size_t n = w.size();
   const double dn = static_cast<double>(n);
   const double c = (dn - 1.0) / 2.0;
+  const double k = w.oldest();
   double sy = 0.0;
   double sty = 0.0;
   double stt = 0.0;
   double i = 0.0;
   w.for_each([&](double y) {
     const double t = i - c;
-    sy += y;
-    sty += t * y;
+    sy += y - k;
+    sty += t * (y - k);
     stt += t * t;
     i += 1.0;
   });
@@ -105,7 +107,7 @@ inline double residual_sum_squares(const Window<double>& w) {
   double ss = 0.0;
   i = 0.0;
   w.for_each([&](double y) {
-    const double r = y - (mean + slope * (i - c));
+    const double r = (y - k) - (mean + slope * (i - c));
     ss += r * r;
     i += 1.0;
   });
