@@ -38,7 +38,9 @@ class Autocorrelation final : public CloseSeries<Autocorrelation> {
 
 Built make_autocorrelation(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) < 1) return Err{IndicatorError::invalid_period("autocorrelation lag must be >= 1")};
+  if (p.count(1) < 1) {
+    return Err{IndicatorError::invalid_period("autocorrelation lag must be >= 1")};
+  }
   if (p.count(0) <= p.count(1)) {
     return Err{IndicatorError::invalid_period("autocorrelation needs period > lag")};
   }

@@ -30,7 +30,9 @@ class DetrendedStdDev final : public CloseSeries<DetrendedStdDev> {
 
 Built make_detrended_std_dev(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("detrended stddev needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("detrended stddev needs period >= 2")};
+  }
   return make<DetrendedStdDev>(p.count(0));
 }
 

@@ -43,10 +43,13 @@ class JumpIndicator final : public CloseSeries<JumpIndicator> {
 
 Built make_jump_indicator(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("jump indicator needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("jump indicator needs period >= 2")};
+  }
   const double t = p.real(1);
   if (!std::isfinite(t) || !(t > 0.0)) {
-    return Err{IndicatorError::invalid_parameter("jump indicator threshold must be finite and positive")};
+    return Err{IndicatorError::invalid_parameter(
+        "jump indicator threshold must be finite and positive")};
   }
   return make<JumpIndicator>(p.count(0), t);
 }

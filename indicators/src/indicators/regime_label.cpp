@@ -46,9 +46,13 @@ class RegimeLabel final : public CloseSeries<RegimeLabel> {
 
 Built make_regime_label(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("regime label needs vol_period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("regime label needs vol_period >= 2")};
+  }
   QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) < 2) return Err{IndicatorError::invalid_period("regime label needs lookback >= 2")};
+  if (p.count(1) < 2) {
+    return Err{IndicatorError::invalid_period("regime label needs lookback >= 2")};
+  }
   return make<RegimeLabel>(p.count(0), p.count(1));
 }
 

@@ -35,7 +35,9 @@ class RollingMinMaxScaler final : public CloseSeries<RollingMinMaxScaler> {
 
 Built make_rolling_min_max_scaler(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("min-max scaler needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("min-max scaler needs period >= 2")};
+  }
   return make<RollingMinMaxScaler>(p.count(0));
 }
 

@@ -18,8 +18,11 @@ class RollingPercentileRank final : public CloseSeries<RollingPercentileRank> {
     double below = 0.0;
     double equal = 0.0;
     window_.for_each([&](double v) {
-      if (v < x) below += 1.0;
-      else if (v == x) equal += 1.0;
+      if (v < x) {
+        below += 1.0;
+      } else if (v == x) {
+        equal += 1.0;
+      }
     });
     return (below + 0.5 * equal) / static_cast<double>(window_.size()) * 100.0;
   }

@@ -67,7 +67,8 @@ Built make_sample_entropy(const Params& p) {
   }
   const double r = p.real(2);
   if (!std::isfinite(r) || !(r > 0.0)) {
-    return Err{IndicatorError::invalid_parameter("sample entropy r_factor must be finite and positive")};
+    return Err{IndicatorError::invalid_parameter(
+        "sample entropy r_factor must be finite and positive")};
   }
   return make<SampleEntropy>(n, p.count(1), r);
 }

@@ -35,8 +35,11 @@ class ShannonEntropy final : public CloseSeries<ShannonEntropy> {
       // Compared as doubles before any conversion, so that a quotient that overflowed or is NaN
       // still lands in a bin.
       std::size_t b = 0;
-      if (q >= nb) b = bins - 1;
-      else if (q > 0.0) b = static_cast<std::size_t>(q);
+      if (q >= nb) {
+        b = bins - 1;
+      } else if (q > 0.0) {
+        b = static_cast<std::size_t>(q);
+      }
       ++counts_[b];
     });
     const double n = static_cast<double>(window_.size());

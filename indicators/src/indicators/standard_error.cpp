@@ -30,7 +30,9 @@ class StandardError final : public CloseSeries<StandardError> {
 
 Built make_standard_error(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) return Err{IndicatorError::invalid_period("standard error needs period >= 3")};
+  if (p.count(0) < 3) {
+    return Err{IndicatorError::invalid_period("standard error needs period >= 3")};
+  }
   return make<StandardError>(p.count(0));
 }
 

@@ -50,13 +50,17 @@ class TsfOscillator final : public CloseSeries<TsfOscillator> {
 
 Built make_tsf(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("time series forecast needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("time series forecast needs period >= 2")};
+  }
   return make<Tsf>(p.count(0));
 }
 
 Built make_tsf_oscillator(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("TSF oscillator needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("TSF oscillator needs period >= 2")};
+  }
   return make<TsfOscillator>(p.count(0));
 }
 
