@@ -7,11 +7,9 @@
 #include <optional>
 
 #include "core/window_sums.hpp"
-#include "quorva/indicators/records.hpp"
+#include "core/typical_price.hpp"
 
 namespace quorva::indicators {
-
-inline double typical_price(const Candle& bar) { return (bar.high + bar.low + bar.close) / 3.0; }
 
 class CciState {
  public:
