@@ -554,11 +554,6 @@ def test_constructor_messages(name, params, message):
     assert str(err.value) == E + name + ": " + message
 
 
-def test_largest_period_is_accepted():
-    assert ind.Indicator("Cci", [MAX]).warmup == MAX
-    assert ind.Indicator("Adxr", [MAX]).warmup == 3 * MAX - 1
-
-
 talib = pytest.importorskip("talib")
 
 

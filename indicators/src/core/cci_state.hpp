@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/window_sums.hpp"
 #include "core/typical_price.hpp"
+#include "core/window_sums.hpp"
 
 namespace quorva::indicators {
 

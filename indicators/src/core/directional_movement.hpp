@@ -28,8 +28,8 @@ class DirectionalMovement {
     const double down = prev_low_ - bar.low;
     const double plus = (up > down && up > 0.0) ? up : 0.0;
     const double minus = (down > up && down > 0.0) ? down : 0.0;
-    const double tr = std::max({bar.high - bar.low, std::fabs(bar.high - prev_close_),
-                                std::fabs(bar.low - prev_close_)});
+    const double tr = std::max(
+        {bar.high - bar.low, std::fabs(bar.high - prev_close_), std::fabs(bar.low - prev_close_)});
     remember(bar);
     if (count_ < period_) {
       plus_ += plus;

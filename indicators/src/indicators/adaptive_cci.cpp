@@ -23,8 +23,7 @@ namespace {
 
 class AdaptiveCci final : public BarSeries<AdaptiveCci> {
  public:
-  explicit AdaptiveCci(std::size_t period)
-      : tps_(period + 1), changes_(period), period_(period) {}
+  explicit AdaptiveCci(std::size_t period) : tps_(period + 1), changes_(period), period_(period) {}
 
   std::optional<double> step(const Candle& bar) {
     const double tp = typical_price(bar);

@@ -15,8 +15,7 @@ namespace {
 
 class AroonState {
  public:
-  explicit AroonState(std::size_t period)
-      : bars_(period + 1), n_(static_cast<double>(period)) {}
+  explicit AroonState(std::size_t period) : bars_(period + 1), n_(static_cast<double>(period)) {}
 
   bool push(const Candle& bar) {
     bars_.push({bar.high, bar.low});

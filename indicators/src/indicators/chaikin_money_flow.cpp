@@ -15,8 +15,7 @@ class ChaikinMoneyFlow final : public BarSeries<ChaikinMoneyFlow> {
 
   std::optional<double> step(const Candle& bar) {
     const double range = bar.high - bar.low;
-    const double m =
-        range == 0.0 ? 0.0 : ((bar.close - bar.low) - (bar.high - bar.close)) / range;
+    const double m = range == 0.0 ? 0.0 : ((bar.close - bar.low) - (bar.high - bar.close)) / range;
     sums_.push({m * bar.volume, bar.volume});
     if (!sums_.full()) return std::nullopt;
     if (sums_.sum(1) == 0.0) return 0.0;

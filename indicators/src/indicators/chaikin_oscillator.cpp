@@ -17,8 +17,7 @@ class ChaikinOscillator final : public BarSeries<ChaikinOscillator> {
 
   std::optional<double> step(const Candle& bar) {
     const double range = bar.high - bar.low;
-    const double m =
-        range == 0.0 ? 0.0 : ((bar.close - bar.low) - (bar.high - bar.close)) / range;
+    const double m = range == 0.0 ? 0.0 : ((bar.close - bar.low) - (bar.high - bar.close)) / range;
     const double ad = ad_ + m * bar.volume;
     if (!std::isfinite(ad)) return std::nullopt;
     ad_ = ad;

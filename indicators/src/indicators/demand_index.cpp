@@ -1,11 +1,11 @@
 // DemandIndex: buying against selling pressure over `period` bars, in [-100, 100].
 //
 // Per bar after the first (which only stores the close): A = mean high - low range of the last
-// `period` bars (of all bars so far while fewer), K = 3 x close / A x |close - previous close| / previous close (0 when A or the
-// previous close is 0). On a rising close buying pressure is the volume and selling pressure
-// volume x exp(-K); on a falling close the other way round; unchanged, both are the volume.
-// With BP and SP summed over `period` bars, the value is 100 x (BP - SP) / max(BP, SP), 0 when
-// both are 0.
+// `period` bars (of all bars so far while fewer), K = 3 x close / A x |close - previous close| /
+// previous close (0 when A or the previous close is 0). On a rising close buying pressure is the
+// volume and selling pressure volume x exp(-K); on a falling close the other way round; unchanged,
+// both are the volume. With BP and SP summed over `period` bars, the value is 100 x (BP - SP) /
+// max(BP, SP), 0 when both are 0.
 #include <algorithm>
 #include <cmath>
 
@@ -19,8 +19,7 @@ namespace {
 
 class DemandIndex final : public BarSeries<DemandIndex> {
  public:
-  explicit DemandIndex(std::size_t period)
-      : ranges_(period), pressure_(period) {}
+  explicit DemandIndex(std::size_t period) : ranges_(period), pressure_(period) {}
 
   std::optional<double> step(const Candle& bar) {
     ranges_.push({bar.high - bar.low});

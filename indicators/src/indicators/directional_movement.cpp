@@ -1,9 +1,10 @@
 // The directional-movement members: PlusDm, MinusDm, PlusDi, MinusDi and Dx read Wilder's sums
 // directly; Adx smooths DX with Wilder's average; Adxr averages the current ADX with the one
 // `period` - 1 steps back. The first bar of each only sets the previous bar.
+#include "core/directional_movement.hpp"
+
 #include <array>
 
-#include "core/directional_movement.hpp"
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
@@ -24,11 +25,16 @@ class DmLine final : public BarSeries<DmLine<L>> {
   std::optional<double> step(const Candle& bar) {
     if (!dm_.push(bar)) return std::nullopt;
     switch (L) {
-      case Line::PlusDm: return dm_.plus_dm();
-      case Line::MinusDm: return dm_.minus_dm();
-      case Line::PlusDi: return dm_.plus_di();
-      case Line::MinusDi: return dm_.minus_di();
-      case Line::Dx: return dm_.dx();
+      case Line::PlusDm:
+        return dm_.plus_dm();
+      case Line::MinusDm:
+        return dm_.minus_dm();
+      case Line::PlusDi:
+        return dm_.plus_di();
+      case Line::MinusDi:
+        return dm_.minus_di();
+      case Line::Dx:
+        return dm_.dx();
     }
     return std::nullopt;
   }
@@ -73,8 +79,7 @@ class Adx final : public BarSeries<Adx> {
 // ADXR = midpoint of the current ADX and the oldest of the last `period` ADX values.
 class Adxr final : public BarSeries<Adxr> {
  public:
-  explicit Adxr(std::size_t period)
-      : dm_(period), adx_(period), recent_(period), period_(period) {}
+  explicit Adxr(std::size_t period) : dm_(period), adx_(period), recent_(period), period_(period) {}
 
   std::optional<double> step(const Candle& bar) {
     if (!dm_.push(bar)) return std::nullopt;

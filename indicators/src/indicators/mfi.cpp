@@ -2,8 +2,8 @@
 // typical price rose against the previous bar and negative when it fell (neither when equal);
 // over `period` bars, 100 - 100 / (1 + positive / negative). With no negative flow the value is
 // 100, or 50 when there is no flow at all. The first bar only sets the previous typical price.
-#include "core/typical_price.hpp"
 #include "core/series.hpp"
+#include "core/typical_price.hpp"
 #include "core/window_sums.hpp"
 #include "registry/factories.hpp"
 

@@ -16,13 +16,9 @@ namespace {
 
 class ProjectionOscillator final : public BarSeries<ProjectionOscillator> {
  public:
-  explicit ProjectionOscillator(std::size_t period) : bars_(period), n_(static_cast<double>(period)) {
-    const double mid = (n_ - 1.0) / 2.0;
-    for (std::size_t i = 0; i < period; ++i) {
-      const double u = static_cast<double>(i) - mid;
-      sxx_ += u * u;
-    }
-  }
+  // sxx is the sum of squared distances of the positions 0..n-1 from their mean, n(n^2 - 1)/12.
+  explicit ProjectionOscillator(std::size_t period)
+      : bars_(period), n_(static_cast<double>(period)), sxx_(n_ * (n_ * n_ - 1.0) / 12.0) {}
 
   std::optional<double> step(const Candle& bar) {
     bars_.push({bar.high, bar.low});
@@ -64,7 +60,7 @@ class ProjectionOscillator final : public BarSeries<ProjectionOscillator> {
  private:
   Window<std::pair<double, double>> bars_;
   double n_;
-  double sxx_ = 0.0;
+  double sxx_;
 };
 
 }  // namespace

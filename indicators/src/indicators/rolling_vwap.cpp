@@ -1,7 +1,7 @@
 // RollingVwap: the volume-weighted typical price of the last `period` bars (the newest typical
 // price while their volume is 0).
-#include "core/typical_price.hpp"
 #include "core/series.hpp"
+#include "core/typical_price.hpp"
 #include "core/vwma_state.hpp"
 #include "registry/factories.hpp"
 

@@ -4,8 +4,8 @@
 // the day's volume is 0.
 #include <cstdint>
 
-#include "core/typical_price.hpp"
 #include "core/series.hpp"
+#include "core/typical_price.hpp"
 #include "registry/factories.hpp"
 
 namespace quorva::indicators {
