@@ -5,8 +5,29 @@ builds but has no row fails the suite. Aliases are covered through their canonic
 """
 
 MOVING_AVERAGES = {
+    "Alma": [9, 0.85, 6],
+    "Dema": [10],
+    "Ehma": [16],
     "Ema": [10],
+    "Frama": [16],
+    "GeneralizedDema": [10, 0.7],
+    "GeometricMa": [10],
+    "Hma": [16],
+    "HoltWinters": [0.3, 0.1],
+    "Jma": [7, 50, 2],
+    "Kama": [10, 2, 30],
+    "McGinleyDynamic": [10],
+    "MedianMa": [10],
+    "MidPoint": [10],
+    "SineWeightedMa": [10],
     "Sma": [10],
+    "Smma": [10],
+    "T3": [5, 0.7],
+    "Tema": [10],
+    "Trima": [10],
+    "Vidya": [9, 4],
+    "Wma": [10],
+    "Zlema": [10],
 }
 
 MOMENTUM = {
