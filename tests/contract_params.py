@@ -31,6 +31,37 @@ MOVING_AVERAGES = {
 }
 
 MOMENTUM = {
+    "AdaptiveRsi": [14],
+    "Apo": [12, 26],
+    "Cfo": [14],
+    "Cmo": [14],
+    "ConnorsRsi": [3, 2, 100],
+    "Coppock": [14, 11, 10],
+    "DerivativeOscillator": [14, 5, 3, 9],
+    "DisparityIndex": [14],
+    "Dpo": [20],
+    "DynamicMomentumIndex": [14],
+    "FisherRsi": [14],
+    "InverseFisherTransform": [0.5],
+    "LaguerreRsi": [0.5],
+    "MacdHistogram": [12, 26, 9],
+    "Mom": [10],
+    "Pmo": [35, 20],
+    "Ppo": [12, 26],
+    "PpoHistogram": [12, 26, 9],
+    "Qqe": [14, 5, 4.236],
+    "Rmi": [14, 5],
+    "Roc": [10],
+    "Rocp": [10],
+    "Rocr": [10],
+    "Rocr100": [10],
+    "Rsi": [14],
+    "Rsx": [14],
+    "Stc": [23, 50, 10, 0.5],
+    "StochRsi": [14, 14],
+    "Tii": [20, 10],
+    "Trix": [15],
+    "Tsi": [25, 13],
 }
 
 STATISTICS = {
