@@ -134,3 +134,33 @@ def bits_equal(a, b):
     return len(a) == len(b) and all(
         (math.isnan(x) and math.isnan(y)) or x == y for x, y in zip(a, b)
     )
+
+
+class Cmo:
+    """Chande's momentum from running sums of a window of (gain, loss) pairs; a sum whose
+    window holds no non-zero term is exactly 0."""
+
+    def __init__(self, m):
+        self.m, self.prev, self.win, self.sg, self.sl = m, None, [], 0.0, 0.0
+
+    def push(self, x):
+        if self.prev is None:
+            self.prev = x
+            return None
+        d, self.prev = x - self.prev, x
+        g, l = (d if d > 0 else 0.0), (-d if d < 0 else 0.0)
+        self.win.append((g, l))
+        if len(self.win) > self.m:
+            og, ol = self.win.pop(0)
+            self.sg -= og
+            self.sl -= ol
+        self.sg += g
+        self.sl += l
+        if not any(a != 0 for a, _ in self.win):
+            self.sg = 0.0
+        if not any(b != 0 for _, b in self.win):
+            self.sl = 0.0
+        if len(self.win) < self.m:
+            return None
+        total = self.sg + self.sl
+        return 0.0 if total == 0 else 100.0 * (self.sg - self.sl) / total

@@ -11,6 +11,7 @@ import pytest
 
 from _smoothing_reference import (
     NAN,
+    Cmo,
     EmaSeed,
     SumRing,
     Wma,
@@ -340,25 +341,8 @@ def jma(n, phase, power):
     return push
 
 
-def cmo_windowed(m):
-    # plain recomputation over the window: no running sums at all
-    closes = []
-
-    def push(x):
-        closes.append(x)
-        if len(closes) > m + 1:
-            closes.pop(0)
-        if len(closes) < m + 1:
-            return None
-        sg = sum(max(b - a, 0.0) for a, b in zip(closes, closes[1:]))
-        sl = sum(max(a - b, 0.0) for a, b in zip(closes, closes[1:]))
-        return 0.0 if sg + sl == 0 else 100.0 * (sg - sl) / (sg + sl)
-
-    return push
-
-
 def vidya(n, m):
-    cmo, k0, st = cmo_windowed(m), 2.0 / (n + 1.0), {"v": None}
+    cmo, k0, st = Cmo(m).push, 2.0 / (n + 1.0), {"v": None}
 
     def push(x):
         c = cmo(x)

@@ -15,8 +15,7 @@ namespace {
 
 class AdaptiveRsi final : public CloseSeries<AdaptiveRsi> {
  public:
-  explicit AdaptiveRsi(std::size_t period)
-      : closes_(period + 1), moves_(period), period_(period) {}
+  explicit AdaptiveRsi(std::size_t period) : closes_(period + 1), moves_(period), period_(period) {}
 
   std::optional<double> step(double x) {
     if (closes_.empty()) {
@@ -39,8 +38,7 @@ class AdaptiveRsi final : public CloseSeries<AdaptiveRsi> {
     } else {
       double sc = 0.004162330905306971;
       if (volatility_ != 0.0) {
-        const double er =
-            std::clamp(std::fabs(x - closes_.oldest()) / volatility_, 0.0, 1.0);
+        const double er = std::clamp(std::fabs(x - closes_.oldest()) / volatility_, 0.0, 1.0);
         const double k = er * 0.6021505376344085 + 0.06451612903225806;
         sc = k * k;
       }

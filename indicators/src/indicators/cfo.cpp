@@ -20,8 +20,8 @@ class LinearFit {
       : window_(n),
         n_(static_cast<double>(n)),
         sx_(static_cast<double>(n) * (static_cast<double>(n) - 1.0) / 2.0),
-        d_(static_cast<double>(n) * (2.0 * static_cast<double>(n) - 1.0) *
-               static_cast<double>(n) * (static_cast<double>(n) - 1.0) / 6.0 -
+        d_(static_cast<double>(n) * (2.0 * static_cast<double>(n) - 1.0) * static_cast<double>(n) *
+               (static_cast<double>(n) - 1.0) / 6.0 -
            sx_ * sx_) {}
 
   // Adds x; the fitted value at the newest position once the window is full.

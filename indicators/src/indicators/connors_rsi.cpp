@@ -15,7 +15,9 @@ namespace {
 class ConnorsRsi final : public CloseSeries<ConnorsRsi> {
  public:
   ConnorsRsi(std::size_t rsi_period, std::size_t streak_period, std::size_t rank_period)
-      : rsi_(rsi_period), streak_rsi_(streak_period), returns_(rank_period),
+      : rsi_(rsi_period),
+        streak_rsi_(streak_period),
+        returns_(rank_period),
         warmup_(std::max({rsi_period + 1, streak_period + 2, rank_period + 1})) {}
 
   std::optional<double> step(double x) {

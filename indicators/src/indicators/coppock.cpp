@@ -15,7 +15,10 @@ double roc(double x, double base) { return base == 0.0 ? 0.0 : (x - base) / base
 class Coppock final : public CloseSeries<Coppock> {
  public:
   Coppock(std::size_t roc1, std::size_t roc2, std::size_t wma)
-      : closes_(std::max(roc1, roc2) + 1), roc1_(roc1), roc2_(roc2), wma_(wma),
+      : closes_(std::max(roc1, roc2) + 1),
+        roc1_(roc1),
+        roc2_(roc2),
+        wma_(wma),
         warmup_(std::max(roc1, roc2) + wma) {}
 
   std::optional<double> step(double x) {

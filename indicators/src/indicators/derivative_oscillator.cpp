@@ -12,7 +12,10 @@ namespace {
 class DerivativeOscillator final : public CloseSeries<DerivativeOscillator> {
  public:
   DerivativeOscillator(std::size_t rsi, std::size_t ema1, std::size_t ema2, std::size_t signal)
-      : rsi_(rsi), ema1_(ema1), ema2_(ema2), signal_(signal),
+      : rsi_(rsi),
+        ema1_(ema1),
+        ema2_(ema2),
+        signal_(signal),
         warmup_(rsi + ema1 + ema2 + signal - 2) {}
 
   std::optional<double> step(double x) {

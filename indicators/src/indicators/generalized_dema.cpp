@@ -31,8 +31,8 @@ Built make_generalized_dema(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
   const double v = p.real(1);
   if (!std::isfinite(v) || !(v >= 0.0 && v <= 1.0))
-    return Err{IndicatorError::invalid_period(
-        "GD volume factor must be a finite value in [0.0, 1.0]")};
+    return Err{
+        IndicatorError::invalid_period("GD volume factor must be a finite value in [0.0, 1.0]")};
   return make<GeneralizedDema>(p.count(0), v);
 }
 

@@ -19,7 +19,9 @@ std::uint64_t hull_sqrt(std::size_t n) {
 class Hma final : public CloseSeries<Hma> {
  public:
   explicit Hma(std::size_t period)
-      : half_(hull_half(period)), full_(period), smooth_(hull_sqrt(period)),
+      : half_(hull_half(period)),
+        full_(period),
+        smooth_(hull_sqrt(period)),
         warmup_(period + hull_sqrt(period) - 1) {}
 
   std::optional<double> step(double x) {

@@ -53,7 +53,8 @@ class LaguerreRsi final : public CloseSeries<LaguerreRsi> {
 Built make_laguerre_rsi(const Params& p) {
   const double gamma = p.real(0);
   if (!std::isfinite(gamma) || !(gamma >= 0.0 && gamma <= 1.0))
-    return Err{IndicatorError::invalid_period("LaguerreRSI gamma must be a finite value in [0, 1]")};
+    return Err{
+        IndicatorError::invalid_period("LaguerreRSI gamma must be a finite value in [0, 1]")};
   return make<LaguerreRsi>(gamma);
 }
 

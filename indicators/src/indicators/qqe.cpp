@@ -20,8 +20,12 @@ namespace {
 class Qqe final : public CloseSeries<Qqe> {
  public:
   Qqe(std::size_t period, std::size_t smoothing, double factor)
-      : rsi_(period), rsi_ma_(smoothing), atr_(2 * period - 1), dar_(2 * period - 1),
-        factor_(factor), warmup_(5 * period + smoothing - 3) {}
+      : rsi_(period),
+        rsi_ma_(smoothing),
+        atr_(2 * period - 1),
+        dar_(2 * period - 1),
+        factor_(factor),
+        warmup_(5 * period + smoothing - 3) {}
 
   std::optional<double> step(double x) {
     auto r = rsi_.push(x);

@@ -46,7 +46,10 @@ class StochStage {
 class Stc final : public CloseSeries<Stc> {
  public:
   Stc(std::size_t fast, std::size_t slow, std::size_t cycle, double factor)
-      : fast_(fast), slow_(slow), first_(cycle, factor), second_(cycle, factor),
+      : fast_(fast),
+        slow_(slow),
+        first_(cycle, factor),
+        second_(cycle, factor),
         warmup_(slow + 2 * cycle - 2) {}
 
   std::optional<double> step(double x) {

@@ -23,8 +23,7 @@ class T3 final : public CloseSeries<T3> {
 
   std::optional<double> step(double x) {
     if (!ema_.push(x)) return std::nullopt;
-    return (c2_ * ema_.value(4) + c1_ * ema_.value(5)) + c3_ * ema_.value(3) +
-           c4_ * ema_.value(2);
+    return (c2_ * ema_.value(4) + c1_ * ema_.value(5)) + c3_ * ema_.value(3) + c4_ * ema_.value(2);
   }
   std::size_t warmup() const override { return 6 * period_ - 5; }
 
@@ -40,8 +39,8 @@ Built make_t3(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
   const double v = p.real(1);
   if (!std::isfinite(v) || !(v >= 0.0 && v <= 1.0))
-    return Err{IndicatorError::invalid_period(
-        "T3 volume factor must be a finite value in [0.0, 1.0]")};
+    return Err{
+        IndicatorError::invalid_period("T3 volume factor must be a finite value in [0.0, 1.0]")};
   return make<T3>(p.count(0), v);
 }
 

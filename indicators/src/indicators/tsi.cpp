@@ -12,8 +12,7 @@ namespace {
 
 class Tsi final : public CloseSeries<Tsi> {
  public:
-  Tsi(std::size_t r, std::size_t s)
-      : num1_(r), num2_(s), den1_(r), den2_(s), warmup_(r + s) {}
+  Tsi(std::size_t r, std::size_t s) : num1_(r), num2_(s), den1_(r), den2_(s), warmup_(r + s) {}
 
   std::optional<double> step(double x) {
     if (!has_prev_) {
