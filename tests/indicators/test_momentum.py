@@ -655,3 +655,21 @@ def test_constructor_messages(name, params, message):
 )
 def test_warmups(name, params, warmup):
     assert ind.Indicator(name, params).warmup == warmup
+
+
+@pytest.mark.parametrize(
+    "name, params, make",
+    [
+        ("Dpo", [20], lambda t, c: t.DPO(20, c)),
+        ("Coppock", [14, 11, 10], lambda t, c: t.CoppockCurve(11, 14, 10, c)),
+    ],
+)
+def test_agrees_with_talipp(name, params, make):
+    # Same definitions (talipp's DPO takes the close floor(n / 2) + 1 steps back, as here), other
+    # summation order: relative 1e-9.
+    talipp = pytest.importorskip("talipp.indicators")
+    c = random_walk(300, seed=3)
+    want = np.array([np.nan if v is None else float(v) for v in make(talipp, c)])
+    got = ind.compute(name, params, close=c)["value"]
+    assert np.array_equal(np.isnan(got), np.isnan(want))
+    np.testing.assert_allclose(got, want, rtol=1e-9)

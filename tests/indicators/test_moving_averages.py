@@ -533,3 +533,24 @@ def test_constructor_messages(name, params, message):
 def test_accepted_edges(name, params):
     out = values(name, params, random_walk(20))
     assert all(math.isfinite(v) for v in out[ind.Indicator(name, params).warmup - 1 :])
+
+
+@pytest.mark.parametrize(
+    "name, params, make",
+    [
+        ("Alma", [9, 0.85, 6], lambda t, c: t.ALMA(9, 0.85, 6, c)),
+        ("Zlema", [10], lambda t, c: t.ZLEMA(10, c)),
+        ("Smma", [10], lambda t, c: t.SMMA(10, c)),
+        ("Hma", [9], lambda t, c: t.HMA(9, c)),
+    ],
+)
+def test_agrees_with_talipp(name, params, make):
+    # Same definitions, different summation order: relative 1e-10. talipp's HMA yields its first
+    # value two closes after warmup, so only the steps where both have values are compared.
+    talipp = pytest.importorskip("talipp.indicators")
+    c = random_walk(300, seed=3)
+    want = np.array([np.nan if v is None else float(v) for v in make(talipp, c)])
+    got = ind.compute(name, params, close=c)["value"]
+    both = ~np.isnan(got) & ~np.isnan(want)
+    assert both.sum() > 250
+    np.testing.assert_allclose(got[both], want[both], rtol=1e-10)
