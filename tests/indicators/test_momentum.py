@@ -673,3 +673,10 @@ def test_agrees_with_talipp(name, params, make):
     got = ind.compute(name, params, close=c)["value"]
     assert np.array_equal(np.isnan(got), np.isnan(want))
     np.testing.assert_allclose(got, want, rtol=1e-9)
+
+
+def test_cfo_is_the_close_against_the_linear_regression_value():
+    closes = random_walk(120, seed=6)
+    fit = values("LinearRegression", [10], closes)
+    want = [NAN if math.isnan(f) else (x - f) * 100.0 / x for x, f in zip(closes, fit)]
+    assert bits_equal(values("Cfo", [10], closes), want)
