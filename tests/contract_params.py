@@ -31,6 +31,25 @@ VOLUME_FLOW = {
 }
 
 STOPS_TREND = {
+    "AccelerationBands": [20, 4.0],
+    "Alligator": [13, 8, 5],
+    "AndrewsPitchfork": [10],
+    "AtrBands": [14, 2.0],
+    "AtrRatchet": [10, 3.0, 0.1],
+    "AtrTrailingStop": [14, 3.0],
+    "HiLoActivator": [3],
+    "NewPriceLines": [8],
+    "PercentageTrailingStop": [5.0],
+    "PivotReversal": [4, 2],
+    "Psar": [0.02, 0.02, 0.2],
+    "RenkoTrailingStop": [1.0],
+    "SarExt": [0, 0, 0.02, 0.02, 0.2, 0.02, 0.02, 0.2],
+    "StepTrailingStop": [1.0],
+    "ThreeLineBreak": [3],
+    "TimeBasedStop": [10],
+    "TtmTrend": [6],
+    "VoltyStop": [20, 2.0],
+    "YoyoExit": [10, 2.0],
 }
 
 CALENDAR_TREND = {
