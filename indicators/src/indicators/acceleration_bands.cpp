@@ -13,7 +13,8 @@ namespace {
 
 class AccelerationBands final : public BarSeries<AccelerationBands> {
  public:
-  AccelerationBands(std::size_t n, double factor) : upper_(n), middle_(n), lower_(n), factor_(factor) {}
+  AccelerationBands(std::size_t n, double factor)
+      : upper_(n), middle_(n), lower_(n), factor_(factor) {}
 
   std::optional<double> step(const Candle& bar) {
     const double sum = bar.high + bar.low;

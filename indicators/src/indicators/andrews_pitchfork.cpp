@@ -16,7 +16,8 @@ namespace {
 
 class AndrewsPitchfork final : public BarSeries<AndrewsPitchfork> {
  public:
-  explicit AndrewsPitchfork(std::size_t n) : highs_(2 * n + 1), lows_(2 * n + 1), closes_(2 * n + 1) {}
+  explicit AndrewsPitchfork(std::size_t n)
+      : highs_(2 * n + 1), lows_(2 * n + 1), closes_(2 * n + 1) {}
 
   std::optional<double> step(const Candle& bar) {
     highs_.push(bar.high);

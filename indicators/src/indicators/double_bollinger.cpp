@@ -11,7 +11,8 @@ namespace {
 
 class DoubleBollinger final : public CloseSeries<DoubleBollinger> {
  public:
-  DoubleBollinger(std::size_t n, double inner, double outer) : mm_(n), inner_(inner), outer_(outer) {}
+  DoubleBollinger(std::size_t n, double inner, double outer)
+      : mm_(n), inner_(inner), outer_(outer) {}
 
   std::optional<double> step(double x) {
     mm_.push(x);

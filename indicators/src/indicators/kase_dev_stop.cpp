@@ -77,7 +77,8 @@ class KaseDevStop final : public BarSeries<KaseDevStop> {
 
 Built make_kase_dev_stop(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("Kase DevStop period must be >= 2")};
+  if (p.count(0) < 2)
+    return Err{IndicatorError::invalid_period("Kase DevStop period must be >= 2")};
   QUORVA_CHECK(check_multiplier(p.real(1)));
   return make<KaseDevStop>(p.count(0), p.real(1));
 }

@@ -13,7 +13,8 @@ namespace {
 
 class Keltner final : public BarSeries<Keltner> {
  public:
-  Keltner(std::size_t p, std::size_t r, double k) : ema_(p), atr_(r), k_(k), warmup_(std::max(p, r)) {}
+  Keltner(std::size_t p, std::size_t r, double k)
+      : ema_(p), atr_(r), k_(k), warmup_(std::max(p, r)) {}
 
   std::optional<double> step(const Candle& bar) {
     const auto centre = ema_.push((bar.high + bar.low + bar.close) / 3.0);

@@ -53,7 +53,8 @@ class ProjectionBands final : public BarSeries<ProjectionBands> {
 
 Built make_projection_bands(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("projection bands need period >= 2")};
+  if (p.count(0) < 2)
+    return Err{IndicatorError::invalid_period("projection bands need period >= 2")};
   return make<ProjectionBands>(p.count(0));
 }
 

@@ -83,7 +83,8 @@ Built make_psar(const Params& p) {
   QUORVA_CHECK(check_multiplier(p.real(0)));
   QUORVA_CHECK(check_multiplier(p.real(1)));
   QUORVA_CHECK(check_multiplier(p.real(2)));
-  if (p.real(0) > p.real(2)) return Err{IndicatorError::invalid_period("af_start must be <= af_max")};
+  if (p.real(0) > p.real(2))
+    return Err{IndicatorError::invalid_period("af_start must be <= af_max")};
   return make<Psar>(p.real(0), p.real(1), p.real(2));
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 class StarcBands final : public BarSeries<StarcBands> {
  public:
-  StarcBands(std::size_t p, std::size_t r, double k) : sma_(p), atr_(r), k_(k), warmup_(std::max(p, r)) {}
+  StarcBands(std::size_t p, std::size_t r, double k)
+      : sma_(p), atr_(r), k_(k), warmup_(std::max(p, r)) {}
 
   std::optional<double> step(const Candle& bar) {
     const auto centre = sma_.push(bar.close);

@@ -61,7 +61,8 @@ class ZigZag final : public BarSeries<ZigZag> {
 Built make_zig_zag(const Params& p) {
   const double t = p.real(0);
   if (!std::isfinite(t) || !(t > 0.0) || !(t < 1.0)) {
-    return Err{IndicatorError::invalid_parameter("ZigZag threshold must be a finite fraction in (0, 1)")};
+    return Err{
+        IndicatorError::invalid_parameter("ZigZag threshold must be a finite fraction in (0, 1)")};
   }
   return make<ZigZag>(t);
 }
