@@ -203,20 +203,20 @@ def ref_ratchet(n, m0, s):
     return out
 
 
-def ref_wilder(xs, n):
+def ref_smma(xs, n):
     out, avg = [], None
     for i, x in enumerate(xs):
         if i + 1 < n:
             out.append(None)
-        elif i + 1 == n:
+            continue
+        if avg is None:
             s = 0.0
             for v in xs[:n]:
                 s += v
             avg = s / n
-            out.append(avg)
         else:
-            avg = fma(avg, n - 1.0, x) * (1.0 / n)
-            out.append(avg)
+            avg = (avg * (n - 1) + x) / n
+        out.append(avg)
     return out
 
 
@@ -276,7 +276,7 @@ def test_multi_line_members_match_reference():
     mid = [(h + l) / 2 for h, l in zip(H, L)]
     out = run("Alligator", [13, 8, 5])
     for suffix, n in (("jaw", 13), ("teeth", 8), ("lips", 5)):
-        want = ref_wilder(mid, n)
+        want = ref_smma(mid, n)
         assert all(out[suffix][i] == want[i] for i in range(12, N))
     assert np.isnan(out["value"][:12]).all() and same(out["value"], out["jaw"])
 

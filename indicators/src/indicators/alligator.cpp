@@ -1,17 +1,40 @@
-// Alligator: three smoothed (Wilder) moving averages of the median price (h + l) / 2, the jaw,
-// teeth and lips, with their own periods. The lines are not displaced forward: a screener
+// Alligator: three smoothed moving averages (Smma: seeded with the mean of the first n inputs,
+// then (value * (n - 1) + x) / n) of the median price (h + l) / 2, the jaw, teeth and lips, with
+// their own periods. The lines are not displaced forward: a screener
 // compares present values, and the displacement only shifts where the lines are drawn.
 #include <algorithm>
 #include <array>
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "core/smoothing.hpp"
 #include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
 namespace {
+
+class SmmaLine {
+ public:
+  explicit SmmaLine(std::size_t n) : n_(n), dn_(static_cast<double>(n)) {}
+
+  std::optional<double> push(double x) {
+    if (count_ < n_) {
+      sum_ += x;
+      if (++count_ < n_) return std::nullopt;
+      value_ = sum_ / dn_;
+      return value_;
+    }
+    value_ = (value_ * (dn_ - 1.0) + x) / dn_;
+    return value_;
+  }
+
+ private:
+  std::size_t n_;
+  double dn_;
+  std::size_t count_ = 0;
+  double sum_ = 0.0;
+  double value_ = 0.0;
+};
 
 class Alligator final : public BarSeries<Alligator> {
  public:
@@ -34,9 +57,9 @@ class Alligator final : public BarSeries<Alligator> {
   std::span<const Output> outputs() const override { return outs_; }
 
  private:
-  WilderSeed jaw_;
-  WilderSeed teeth_;
-  WilderSeed lips_;
+  SmmaLine jaw_;
+  SmmaLine teeth_;
+  SmmaLine lips_;
   std::size_t warmup_;
   std::array<Output, 3> outs_{{{"jaw", 0.0}, {"teeth", 0.0}, {"lips", 0.0}}};
 };

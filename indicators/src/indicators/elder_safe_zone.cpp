@@ -23,6 +23,9 @@ class PenetrationWindow {
     }
     sum_ += x;
     if (x > 0.0) ++positive_;
+    // With no positive entry left the exact sum is 0; dropping the rounding residue here keeps
+    // it from carrying into later averages.
+    if (positive_ == 0) sum_ = 0.0;
   }
 
   bool full() const { return window_.full(); }
