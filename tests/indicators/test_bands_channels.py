@@ -535,3 +535,26 @@ def test_constructor_messages(name, params, message):
     with pytest.raises(ValueError) as err:
         ind.Indicator(name, params)
     assert str(err.value) == f"invalid parameters for indicator {name}: {message}"
+
+
+def test_super_trend_and_chande_kroll_against_talipp():
+    # talipp seeds ATR the same way but rounds its recursion differently (hence 1e-12). Its
+    # SuperTrend opens with a down-trend where this one opens long; from the first flip of this
+    # one to short both trends coincide.
+    talipp = pytest.importorskip("talipp.indicators")
+    from talipp.ohlcv import OHLCV
+
+    candles = [OHLCV(B["open"][i], H[i], L[i], C[i], 1.0) for i in range(N)]
+    theirs = talipp.ChandeKrollStop(10, 1.0, 9, input_values=candles)
+    mine = run("ChandeKrollStop", [10, 1.0, 9])
+    for i in range(18, N):
+        assert [mine["stop_long"][i], mine["stop_short"][i]] == pytest.approx(
+            [theirs[i].long_stop, theirs[i].short_stop], rel=1e-12)
+
+    theirs = talipp.SuperTrend(10, 3, input_values=candles)
+    mine = run("SuperTrend", [10, 3.0])
+    first_flip = int(np.argmax(mine["direction"] == -1.0))
+    assert first_flip > 9
+    for i in range(first_flip, N):
+        assert mine["value"][i] == pytest.approx(theirs[i].value, rel=1e-12)
+        assert mine["direction"][i] == (1.0 if theirs[i].trend.value == 1 else -1.0)
