@@ -19,6 +19,28 @@ VOLATILITY = {
 }
 
 RISK_RATIOS = {
+    "AverageDrawdown": [20],
+    "BurkeRatio": [20],
+    "CalmarRatio": [20],
+    "CommonSenseRatio": [20],
+    "ConditionalValueAtRisk": [20, 0.95],
+    "Expectancy": [20],
+    "GainLossRatio": [20],
+    "GainToPainRatio": [20],
+    "KellyCriterion": [20],
+    "M2Measure": [20, 0.0, 0.15],
+    "MartinRatio": [20],
+    "MaxDrawdown": [20],
+    "OmegaRatio": [20, 0.0],
+    "PainIndex": [20],
+    "ProfitFactor": [20],
+    "SharpeRatio": [20, 0.0],
+    "SortinoRatio": [20, 0.0],
+    "SterlingRatio": [20],
+    "TailRatio": [20],
+    "UpsidePotentialRatio": [20, 0.0],
+    "ValueAtRisk": [20, 0.95],
+    "WinRate": [20],
 }
 
 CYCLE_FILTERS = {

@@ -1,0 +1,48 @@
+// TailRatio: the 95th percentile of the last `period` returns over the magnitude of their 5th
+// percentile (positions 0.95 (n - 1) and 0.05 (n - 1) of the sorted window, interpolated
+// linearly); 0 when the 5th percentile is 0.
+#include <cmath>
+#include <vector>
+
+#include "core/order_stats.hpp"
+#include "core/quantile.hpp"
+#include "core/series.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class TailRatio final : public CloseSeries<TailRatio> {
+ public:
+  explicit TailRatio(std::size_t period) : w_(period), sorted_(period) {}
+
+  std::optional<double> step(double r) {
+    w_.push(r);
+    if (!w_.full()) return std::nullopt;
+    std::size_t i = 0;
+    w_.for_each([&](double v) { sorted_[i++] = v; });
+    sort_total(sorted_);
+    const double last = static_cast<double>(w_.size() - 1);
+    const double hi = interpolate_sorted(sorted_, 0.95 * last);
+    const double lo = interpolate_sorted(sorted_, 0.05 * last);
+    if (lo == 0.0) return 0.0;
+    return hi / std::fabs(lo);
+  }
+  std::size_t warmup() const override { return w_.capacity(); }
+
+ private:
+  Window<double> w_;
+  std::vector<double> sorted_;
+};
+
+}  // namespace
+
+Built make_tail_ratio(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("tail ratio needs period >= 2")};
+  return make<TailRatio>(p.count(0));
+}
+
+}  // namespace quorva::indicators
