@@ -44,6 +44,23 @@ RISK_RATIOS = {
 }
 
 CYCLE_FILTERS = {
+    "AdaptiveLaguerreFilter": [10],
+    "AutocorrelationPeriodogram": [10, 48],
+    "BandpassFilter": [20, 0.3],
+    "CenterOfGravity": [10],
+    "CyberneticCycle": [10],
+    "Decycler": [60],
+    "DecyclerOscillator": [30, 60],
+    "EhlersStochastic": [20],
+    "EmpiricalModeDecomposition": [20, 0.1],
+    "EvenBetterSinewave": [40, 10],
+    "FisherTransform": [10],
+    "HighpassFilter": [48],
+    "InstantaneousTrendline": [20],
+    "Reflex": [20],
+    "RoofingFilter": [48, 10],
+    "SuperSmoother": [10],
+    "Trendflex": [20],
 }
 
 BAR_OSCILLATORS = {
