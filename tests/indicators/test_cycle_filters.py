@@ -137,7 +137,7 @@ def ref_flex(n, xs, reflex):
             for i in range(1, n + 1):
                 total += f[t] - f[t - i]
         total = total / n
-        ms = 0.04 * (total * total) + 0.96 * ms
+        ms = 0.04 * total * total + 0.96 * ms
         out.append(total / math.sqrt(ms) if ms > 0 else 0.0)
     return out
 

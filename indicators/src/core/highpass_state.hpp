@@ -2,8 +2,8 @@
 //
 // Alpha for period n: w = 4.442212012175967 / n (0.707 * 2 pi / n);
 // alpha = (cos w + sin w - 1) / cos w.
-// Recursion: h = (1 - alpha/2)^2 (x - 2 x1 + x2) + 2 (1 - alpha) h1 - (1 - alpha)^2 h2, with the two
-// previous inputs x1, x2 and outputs h1, h2. Start-up: 0 until two previous inputs exist.
+// Recursion: h = (1 - alpha/2)^2 (x - 2 x1 + x2) + 2 (1 - alpha) h1 - (1 - alpha)^2 h2, with
+// the two previous inputs x1, x2 and outputs h1, h2. Start-up: 0 until two previous inputs exist.
 #pragma once
 
 #include <cmath>

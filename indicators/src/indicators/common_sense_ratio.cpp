@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/order_stats.hpp"
 #include "core/quantile.hpp"
 #include "core/return_window.hpp"
 #include "core/series.hpp"
@@ -22,12 +21,9 @@ class CommonSenseRatio final : public CloseSeries<CommonSenseRatio> {
     w_.push(r);
     if (!w_.full()) return std::nullopt;
     if (w_.loss_count() == 0) return 0.0;
-    std::size_t i = 0;
-    w_.window().for_each([&](double v) { sorted_[i++] = v; });
-    sort_total(sorted_);
-    const double last = static_cast<double>(w_.size() - 1);
-    const double hi = interpolate_sorted(sorted_, 0.95 * last);
-    const double lo = interpolate_sorted(sorted_, 0.05 * last);
+    const auto sorted = sorted_copy(w_.window(), sorted_);
+    const double hi = interpolated_quantile(sorted, 0.95);
+    const double lo = interpolated_quantile(sorted, 0.05);
     if (lo == 0.0) return 0.0;
     return (hi / std::fabs(lo)) * (w_.gains() / w_.losses());
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/order_stats.hpp"
+#include "core/quantile.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -23,11 +23,9 @@ class ConditionalValueAtRisk final : public CloseSeries<ConditionalValueAtRisk> 
   std::optional<double> step(double r) {
     w_.push(r);
     if (!w_.full()) return std::nullopt;
-    std::size_t i = 0;
-    w_.for_each([&](double v) { sorted_[i++] = v; });
-    sort_total(sorted_);
+    const auto sorted = sorted_copy(w_, sorted_);
     double sum = 0.0;
-    for (std::size_t j = 0; j < k_; ++j) sum += sorted_[j];
+    for (std::size_t j = 0; j < k_; ++j) sum += sorted[j];
     const double loss = -(sum / static_cast<double>(k_));
     return loss > 0.0 ? loss : 0.0;
   }

@@ -30,7 +30,7 @@ class Reflex final : public CloseSeries<Reflex> {
       sum += (f + static_cast<double>(i) * slope) - w_.back(i);
     }
     sum = sum / dn;
-    ms_ = 0.04 * (sum * sum) + 0.96 * ms_;
+    ms_ = 0.04 * sum * sum + 0.96 * ms_;
     if (!(ms_ > 0.0)) return 0.0;
     return sum / std::sqrt(ms_);
   }

@@ -36,7 +36,9 @@ class SterlingRatio final : public CloseSeries<SterlingRatio> {
 
 Built make_sterling_ratio(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("sterling ratio needs period >= 2")};
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("sterling ratio needs period >= 2")};
+  }
   return make<SterlingRatio>(p.count(0));
 }
 

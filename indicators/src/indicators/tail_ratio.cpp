@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/order_stats.hpp"
 #include "core/quantile.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
@@ -21,12 +20,9 @@ class TailRatio final : public CloseSeries<TailRatio> {
   std::optional<double> step(double r) {
     w_.push(r);
     if (!w_.full()) return std::nullopt;
-    std::size_t i = 0;
-    w_.for_each([&](double v) { sorted_[i++] = v; });
-    sort_total(sorted_);
-    const double last = static_cast<double>(w_.size() - 1);
-    const double hi = interpolate_sorted(sorted_, 0.95 * last);
-    const double lo = interpolate_sorted(sorted_, 0.05 * last);
+    const auto sorted = sorted_copy(w_, sorted_);
+    const double hi = interpolated_quantile(sorted, 0.95);
+    const double lo = interpolated_quantile(sorted, 0.05);
     if (lo == 0.0) return 0.0;
     return hi / std::fabs(lo);
   }

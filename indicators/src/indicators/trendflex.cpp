@@ -26,7 +26,7 @@ class Trendflex final : public CloseSeries<Trendflex> {
     double sum = 0.0;
     for (std::size_t i = 1; i <= n_; ++i) sum += f - w_.back(i);
     sum = sum / dn;
-    ms_ = 0.04 * (sum * sum) + 0.96 * ms_;
+    ms_ = 0.04 * sum * sum + 0.96 * ms_;
     if (!(ms_ > 0.0)) return 0.0;
     return sum / std::sqrt(ms_);
   }

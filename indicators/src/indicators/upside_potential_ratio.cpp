@@ -42,7 +42,9 @@ Built make_upside_potential_ratio(const Params& p) {
   if (p.count(0) < 2) {
     return Err{IndicatorError::invalid_period("upside potential ratio needs period >= 2")};
   }
-  if (!std::isfinite(p.real(1))) return Err{IndicatorError::invalid_parameter("mar must be finite")};
+  if (!std::isfinite(p.real(1))) {
+    return Err{IndicatorError::invalid_parameter("mar must be finite")};
+  }
   return make<UpsidePotentialRatio>(p.count(0), p.real(1));
 }
 

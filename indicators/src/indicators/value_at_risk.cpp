@@ -3,7 +3,6 @@
 // as a positive loss (0 when that quantile is not a loss).
 #include <vector>
 
-#include "core/order_stats.hpp"
 #include "core/quantile.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
@@ -21,11 +20,8 @@ class ValueAtRisk final : public CloseSeries<ValueAtRisk> {
   std::optional<double> step(double r) {
     w_.push(r);
     if (!w_.full()) return std::nullopt;
-    std::size_t i = 0;
-    w_.for_each([&](double v) { sorted_[i++] = v; });
-    sort_total(sorted_);
-    const double q = static_cast<double>(w_.size() - 1) * (1.0 - confidence_);
-    const double loss = -interpolate_sorted(sorted_, q);
+    const auto sorted = sorted_copy(w_, sorted_);
+    const double loss = -interpolated_quantile(sorted, 1.0 - confidence_);
     return loss > 0.0 ? loss : 0.0;
   }
   std::size_t warmup() const override { return w_.capacity(); }
