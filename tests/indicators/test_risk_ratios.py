@@ -145,7 +145,7 @@ def ref_var(w, c):
 
 
 def ref_cvar(w, c):
-    k = max(math.floor(len(w) * (1 - c)), 1)
+    k = max(math.floor(len(w) * (1 - c) + 1e-9), 1)
     return max(-mean(sorted(w)[:k]), 0.0)
 
 
@@ -241,6 +241,8 @@ def test_matches_reference(name, params, ref, kind):
         ("ConditionalValueAtRisk", [5, 0.6], [0.03, -0.05, 0.04, -0.02, 0.01], 0.035),
         # k = floor(5 * 0.01) = 0 is raised to one value: the worst return.
         ("ConditionalValueAtRisk", [5, 0.99], [0.03, -0.05, 0.04, -0.02, 0.01], 0.05),
+        # 20 * (1 - 0.9) is 1.9999999999999996 in doubles; the tail still holds 2 returns.
+        ("ConditionalValueAtRisk", [20, 0.9], [-0.05, 0.01, -0.03] + [0.01] * 17, 0.04),
         ("SharpeRatio", [3, 0.0], [0.01, 0.01, 0.01], 0.0),
         ("CalmarRatio", [3], [0.01, 0.02, 0.03], 0.0),
         # equity 1.1, 0.99, 1.089: drawdowns 0, 0.1, 0.01; mean return 0.0333...
@@ -320,3 +322,26 @@ def test_constructor_messages(name, params, line, message):
 def test_period_one_is_accepted_where_no_minimum_applies():
     assert list(values("WinRate", [1], [0.01, -0.01])) == [1.0, 0.0]
     assert list(values("MaxDrawdown", [1], [5.0, 4.0])) == [0.0, 0.0]
+
+
+def test_agrees_with_empyrical_where_definitions_coincide():
+    # empyrical with annualization 1 uses the same sample deviation, downside deviation, Omega
+    # sums, percentiles and tail mean. It differs elsewhere: it reports VaR as a signed return,
+    # a drawdown as a negative number, and takes abs() of the 95th percentile in the tail ratio
+    # (equal here, where that percentile is positive). Relative 1e-12 covers summation order.
+    ep = pytest.importorskip("empyrical")
+    r = np.random.default_rng(5).normal(0.001, 0.02, 60)
+    w = r[-20:]
+    levels = 100.0 * np.cumprod(1.0 + r)
+    cases = [
+        ("SharpeRatio", [20, 0.001], r, ep.sharpe_ratio(w, 0.001, annualization=1)),
+        ("SortinoRatio", [20, 0.002], r, ep.sortino_ratio(w, 0.002, annualization=1)),
+        ("OmegaRatio", [20, 0.003], r, ep.omega_ratio(w, 0.0, 0.003, annualization=1)),
+        ("TailRatio", [20], r, ep.tail_ratio(w)),
+        ("ValueAtRisk", [20, 0.95], r, -ep.value_at_risk(w, 0.05)),
+        ("ConditionalValueAtRisk", [20, 0.9], r, -ep.conditional_value_at_risk(w, 0.1)),
+        ("MaxDrawdown", [20], levels,
+         -ep.max_drawdown(np.r_[0.0, levels[-19:] / levels[-20:-1] - 1.0])),
+    ]
+    for name, params, x, want in cases:
+        assert last(name, params, x) == pytest.approx(want, rel=1e-12), name
