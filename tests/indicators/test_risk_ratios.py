@@ -264,6 +264,14 @@ def test_loss_only_window_after_gains_left_is_exact():
     assert last("KellyCriterion", [2], close) == -1.0
 
 
+@pytest.mark.parametrize("name, params", [("SharpeRatio", [4, 0.0]), ("M2Measure", [4, 0.0, 0.2])])
+def test_constant_window_after_wide_values_has_no_deviation(name, params):
+    # Values far from the shift leave rounding residue in the shifted sums until the next
+    # re-centring; a window of one repeated value must still read as zero deviation.
+    got = values(name, params, [0.05, -0.03, 0.07] + [0.01] * 10)
+    assert list(got[6:]) == [0.0] * 7
+
+
 def test_drawdown_of_non_positive_levels_is_zero():
     # A peak at or below zero has no meaningful fractional drawdown; no NaN or negative value.
     assert list(values("MaxDrawdown", [3], [0.0, 0.0, 0.0])[2:]) == [0.0]

@@ -18,11 +18,17 @@ class M2Measure final : public CloseSeries<M2Measure> {
 
   std::optional<double> step(double r) {
     mm_.push(r);
+    run_ = (run_ > 0 && r == last_) ? run_ + 1 : 1;
+    last_ = r;
     if (!mm_.full()) return std::nullopt;
     const ShiftedMoments& m = mm_.moments();
     const double n = static_cast<double>(mm_.size());
     const double mean = m.shift() + m.s1() / n;
-    const double s = std::sqrt(std::max((m.s2() - m.s1() * m.s1() / n) / (n - 1.0), 0.0));
+    // A window of one repeated value has no deviation at all; the shifted sums may still hold
+    // the rounding residue of larger values that left since the last re-centring.
+    const double s = run_ >= mm_.size()
+                         ? 0.0
+                         : std::sqrt(std::max((m.s2() - m.s1() * m.s1() / n) / (n - 1.0), 0.0));
     if (s == 0.0) return 0.0;
     return ((mean - rf_) / s) * bsd_ + rf_;
   }
@@ -30,6 +36,8 @@ class M2Measure final : public CloseSeries<M2Measure> {
 
  private:
   MovingMoments mm_;
+  std::size_t run_ = 0;  // how many of the latest values equal the newest one
+  double last_ = 0.0;
   double rf_;
   double bsd_;
 };

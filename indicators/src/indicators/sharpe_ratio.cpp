@@ -17,11 +17,17 @@ class SharpeRatio final : public CloseSeries<SharpeRatio> {
 
   std::optional<double> step(double r) {
     mm_.push(r);
+    run_ = (run_ > 0 && r == last_) ? run_ + 1 : 1;
+    last_ = r;
     if (!mm_.full()) return std::nullopt;
     const ShiftedMoments& m = mm_.moments();
     const double n = static_cast<double>(mm_.size());
     const double mean = m.shift() + m.s1() / n;
-    const double s = std::sqrt(std::max((m.s2() - m.s1() * m.s1() / n) / (n - 1.0), 0.0));
+    // A window of one repeated value has no deviation at all; the shifted sums may still hold
+    // the rounding residue of larger values that left since the last re-centring.
+    const double s = run_ >= mm_.size()
+                         ? 0.0
+                         : std::sqrt(std::max((m.s2() - m.s1() * m.s1() / n) / (n - 1.0), 0.0));
     if (s == 0.0) return 0.0;
     return (mean - rf_) / s;
   }
@@ -29,6 +35,8 @@ class SharpeRatio final : public CloseSeries<SharpeRatio> {
 
  private:
   MovingMoments mm_;
+  std::size_t run_ = 0;  // how many of the latest values equal the newest one
+  double last_ = 0.0;
   double rf_;
 };
 
