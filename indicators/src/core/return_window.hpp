@@ -30,7 +30,6 @@ class ReturnWindow {
   const Window<double>& window() const { return window_; }
 
   double sum() const { return sum_; }
-  double mean() const { return sum_ / static_cast<double>(window_.size()); }
   // Sum of r - t over r > t, and its count.
   double gains() const { return gains_; }
   std::size_t gain_count() const { return n_gain_; }
