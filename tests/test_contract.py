@@ -124,7 +124,8 @@ def test_warmup_and_named_outputs(name):
     if yielded.size:
         assert yielded[0] + 1 >= warmup
     suffixes = ENTRIES[name].suffixes
-    assert list(out) == ["value", *suffixes]
+    # A secondary output named "value" is the value line itself.
+    assert list(out) == ["value", *[s for s in suffixes if s != "value"]]
     silent = np.isnan(out["value"])
     for suffix in suffixes:
         assert np.isnan(out[suffix][silent]).all(), suffix
