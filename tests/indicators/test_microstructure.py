@@ -620,3 +620,26 @@ def test_smallest_and_largest_accepted(name, params):
 ])
 def test_warmups(name, params, warmup):
     assert ind.Indicator(name, params).warmup == warmup
+
+
+WINDOWED = [("OrderFlowImbalance", [4]), ("RealizedSpread", [3]), ("KylesLambda", [5]),
+            ("TradeImbalance", [7]), ("TradeSignAutocorrelation", [6]), ("Pin", [5]),
+            ("AmihudIlliquidity", [6]), ("RollMeasure", [8])]
+
+
+@pytest.mark.parametrize("name,params", WINDOWED)
+def test_first_value_at_warmup_with_one_trade_per_step(name, params):
+    steps = [{"close": 100.0 + i % 3, "book": book([(99.0 - i % 2, 1.0 + i % 4)], [(101.0, 2.0)]),
+              "trades": [(buy if i % 3 else sell)(100.0 + i % 5, 1.0 + i % 2)]} for i in range(30)]
+    got = run(name, params, steps)
+    first = next(i for i, v in enumerate(got) if v is not None)
+    assert first + 1 == ind.Indicator(name, params).warmup
+    assert all(v is not None for v in got[first:])
+
+
+def test_trade_windows_count_trades_not_steps():
+    # warmup() counts steps as if each carried one trade; three trades per step fill a window of
+    # six trades at the second step.
+    steps = trades_only(*[[buy(10, 1.0), sell(10, 1.0), buy(10, 2.0)]] * 3)
+    assert ind.Indicator("TradeImbalance", [6]).warmup == 6
+    assert run("TradeImbalance", [6], steps) == [None, 0.5, 0.5]

@@ -1,6 +1,8 @@
 // DepthSlope: how fast resting size builds up away from the mid. Per side, the least-squares slope
 // of cumulative size (levels 1..i) against the level's distance from the mid; the value is the
 // midpoint of the bid and ask slopes, 0 when either side has fewer than two levels.
+#include <vector>
+
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "registry/factories.hpp"

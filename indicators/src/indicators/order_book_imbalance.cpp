@@ -3,6 +3,7 @@
 // empty side counts 0), OrderBookImbalanceFull over every level.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
