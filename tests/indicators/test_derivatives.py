@@ -161,7 +161,8 @@ REFERENCES = [
     ("FundingRateZScore", [9], per_tick(ref_zscore(9))),
     ("PerpetualPremiumIndex", [],
      stateless(lambda t: (t["mark_price"] - t["index_price"]) / t["index_price"])),
-    ("FundingBasis", [], stateless(lambda t: (t["mark_price"] - t["index_price"]) / t["index_price"])),
+    ("FundingBasis", [],
+     stateless(lambda t: (t["mark_price"] - t["index_price"]) / t["index_price"])),
     ("TermStructureBasis", [],
      stateless(lambda t: (t["futures_price"] - t["index_price"]) / t["index_price"])),
     ("CalendarSpread", [],
@@ -174,7 +175,8 @@ REFERENCES = [
         lambda t: t["open_interest"] / (t["taker_buy_volume"] + t["taker_sell_volume"])
         if t["taker_buy_volume"] + t["taker_sell_volume"] > 0 else 0.0)),
     ("TakerBuySellRatio", [], stateless(
-        lambda t: 0.0 if t["taker_sell_volume"] == 0 else t["taker_buy_volume"] / t["taker_sell_volume"])),
+        lambda t: 0.0 if t["taker_sell_volume"] == 0
+        else t["taker_buy_volume"] / t["taker_sell_volume"])),
     ("LongShortRatio", [], stateless(
         lambda t: 0.0 if t["short_size"] == 0 else t["long_size"] / t["short_size"])),
     ("EstimatedLeverageRatio", [], stateless(

@@ -60,8 +60,10 @@ def make_market(seed, n=400):
             half = mid * float(rng.uniform(1e-4, 5e-4))
             depth_b, depth_a = int(rng.integers(1, 6)), int(rng.integers(1, 6))
             step["book"] = book(
-                [(mid - half * (k + 1), float(rng.choice([0.0, 1.0, 2.5, 7.0]))) for k in range(depth_b)],
-                [(mid + half * (k + 1), float(rng.choice([0.0, 1.5, 3.0, 4.0]))) for k in range(depth_a)])
+                [(mid - half * (k + 1), float(rng.choice([0.0, 1.0, 2.5, 7.0])))
+                 for k in range(depth_b)],
+                [(mid + half * (k + 1), float(rng.choice([0.0, 1.5, 3.0, 4.0])))
+                 for k in range(depth_a)])
         if rng.uniform() < 0.8:
             step["trades"] = [
                 [mid * (1.0 + float(rng.normal(0.0, 3e-4))),
@@ -437,7 +439,8 @@ CASES = [
     ("Microprice", [], books_only(ONE), [(3.0 * 101.0 + 99.0 * 1.0) / 4.0]),
     ("Microprice", [], books_only(book([(99, 0)], [(101, 0)])), [100.0]),
     ("QuotedSpread", [], books_only(ONE), [200.0]),
-    ("DepthSlope", [], books_only(ONE, DEEP, book([(99, 1), (98, 1)], [(101, 1)])), [0.0, 3.75, 0.0]),
+    ("DepthSlope", [], books_only(ONE, DEEP, book([(99, 1), (98, 1)], [(101, 1)])),
+     [0.0, 3.75, 0.0]),
     # Distances 1, 2 against cumulative sizes: bids 1, 2 / 1, 3 (slope 1 and 2).
     ("DepthSlope", [], books_only(book([(99, 1), (98, 1)], [(101, 1), (102, 2)])), [1.5]),
     ("OrderFlowImbalance", [1], books_only(ONE, ONE), [None, 0.0]),
@@ -446,19 +449,23 @@ CASES = [
     ("OrderFlowImbalance", [2], books_only(ONE, book([(99.5, 4.0)], [(101.0, 2.0)]), ONE),
      [None, None, 3.0 + (0.0 - 4.0 - 1.0 + 2.0)]),
     ("EffectiveSpread", [], [{"close": 100.0, "trades": [buy(101.0, 1.0)]}], [200.0]),
-    ("EffectiveSpread", [], [{"close": 50.0, "book": ONE, "trades": [sell(99.0, 1.0), buy(100.5, 2.0)]}],
+    ("EffectiveSpread", [],
+     [{"close": 50.0, "book": ONE, "trades": [sell(99.0, 1.0), buy(100.5, 2.0)]}],
      [100.0]),
     ("RealizedSpread", [1], [{"close": 100.0, "trades": [buy(101.0, 1.0)]},
                              {"close": 102.0, "trades": [sell(101.5, 1.0)]}],
      [None, (101.0 - 102.0) * 2 / 100.0 * 10000]),
     ("KylesLambda", [3], trades_only(*[[buy(100.0, 1.0)]] * 6), [None, None, None, 0.0, 0.0, 0.0]),
     ("SignedVolume", [], trades_only([buy(10, 2.0), sell(10, 3.0)], [buy(10, 4.0)]), [-3.0, 4.0]),
-    ("CumulativeVolumeDelta", [], trades_only([buy(10, 5.0), sell(10, 2.0)], None, [], [sell(10, 1.0)]),
+    ("CumulativeVolumeDelta", [],
+     trades_only([buy(10, 5.0), sell(10, 2.0)], None, [], [sell(10, 1.0)]),
      [3.0, None, None, 2.0]),
-    ("TradeImbalance", [3], trades_only([buy(10, 1.0), buy(10, 2.0)], [sell(10, 1.0)], [sell(10, 3.0)]),
+    ("TradeImbalance", [3],
+     trades_only([buy(10, 1.0), buy(10, 2.0)], [sell(10, 1.0)], [sell(10, 3.0)]),
      [None, 0.5, -1.0 / 3.0]),
     ("TradeImbalance", [2], trades_only([buy(10, 0.0), sell(10, 0.0)]), [0.0]),
-    ("TradeSignAutocorrelation", [3], trades_only([buy(10, 1), sell(10, 1), buy(10, 1)], [buy(10, 1)]),
+    ("TradeSignAutocorrelation", [3],
+     trades_only([buy(10, 1), sell(10, 1), buy(10, 1)], [buy(10, 1)]),
      [-1.0, 0.0]),
     ("Pin", [4], trades_only([buy(10, 1), buy(10, 1), buy(10, 1), sell(10, 1)]), [0.5]),
     ("Pin", [4], trades_only([buy(10, 1)] * 3, [sell(10, 1)], [sell(10, 1)]), [None, 0.5, 0.0]),
@@ -557,7 +564,8 @@ def test_amihud_step_of_zero_size_trades_repeats_the_last_value():
 
 def test_streaming_object_takes_the_side_feeds():
     cvd = ind.Indicator("CumulativeVolumeDelta", [])
-    assert cvd.update(100.0, trades=[buy(10, 5.0), {"price": 10, "size": 2.0, "side": "sell"}]) == 3.0
+    as_dict = {"price": 10, "size": 2.0, "side": "sell"}
+    assert cvd.update(100.0, trades=[buy(10, 5.0), as_dict]) == 3.0
     assert cvd.update(100.0) is None
     assert cvd.update(100.0, trades=[sell(10, 1.0)]) == 2.0
     top = ind.Indicator("OrderBookImbalanceTop1", [])
@@ -567,8 +575,10 @@ def test_streaming_object_takes_the_side_feeds():
 @pytest.mark.parametrize("kwargs,message", [
     (dict(trades=[[[0.0, 1.0, "buy"]]]), "trade price must be finite and positive"),
     (dict(trades=[[[1.0, -1.0, "sell"]]]), "trade size must be finite and non-negative"),
-    (dict(books=[book([(101, 1)], [(101, 1)])]), "order book must be uncrossed (best_bid < best_ask)"),
-    (dict(books=[book([(100, 1), (100, 2)], [(101, 1)])]), "bids must be strictly descending in price"),
+    (dict(books=[book([(101, 1)], [(101, 1)])]),
+     "order book must be uncrossed (best_bid < best_ask)"),
+    (dict(books=[book([(100, 1), (100, 2)], [(101, 1)])]),
+     "bids must be strictly descending in price"),
 ])
 def test_invalid_records_are_refused(kwargs, message):
     name = "SignedVolume" if "trades" in kwargs else "Microprice"
@@ -583,7 +593,8 @@ MAXP = ind.MAX_PERIOD
 TOO_LONG = "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)"
 MESSAGES = [
     ("KylesLambda", [1], "invalid period: kyle's lambda needs window >= 2"),
-    ("TradeSignAutocorrelation", [1], "invalid period: trade-sign autocorrelation needs period >= 2"),
+    ("TradeSignAutocorrelation", [1],
+     "invalid period: trade-sign autocorrelation needs period >= 2"),
     ("RollMeasure", [2], "invalid period: Roll measure needs period >= 3"),
     ("Vpin", [0.0, 5], "invalid parameter: VPIN bucket_volume must be finite and positive"),
     ("Vpin", [-1.0, 5], "invalid parameter: VPIN bucket_volume must be finite and positive"),
