@@ -242,9 +242,44 @@ CALENDAR_TREND = {
 }
 
 MICROSTRUCTURE = {
+    "AmihudIlliquidity": [20],
+    "CumulativeVolumeDelta": [],
+    "DepthSlope": [],
+    "EffectiveSpread": [],
+    "KylesLambda": [20],
+    "Microprice": [],
+    "OrderBookImbalanceFull": [],
+    "OrderBookImbalanceTop1": [],
+    "OrderBookImbalanceTopN": [3],
+    "OrderFlowImbalance": [10],
+    "Pin": [20],
+    "QuotedSpread": [],
+    "RealizedSpread": [5],
+    "RollMeasure": [20],
+    "SignedVolume": [],
+    "TradeImbalance": [20],
+    "TradeSignAutocorrelation": [20],
+    "Vpin": [5.0, 10],
 }
 
 DERIVATIVES = {
+    "CalendarSpread": [],
+    "EstimatedLeverageRatio": [],
+    "FundingBasis": [],
+    "FundingImpliedApr": [1095.0],
+    "FundingRate": [],
+    "FundingRateMean": [8],
+    "FundingRateZScore": [20],
+    "LiquidationFeatures": [],
+    "LongShortRatio": [],
+    "OIPriceDivergence": [10],
+    "OIWeighted": [],
+    "OiToVolumeRatio": [],
+    "OpenInterestDelta": [],
+    "OpenInterestMomentum": [10],
+    "PerpetualPremiumIndex": [],
+    "TakerBuySellRatio": [],
+    "TermStructureBasis": [],
 }
 
 PAIR_STATISTICS = {
