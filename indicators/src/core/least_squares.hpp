@@ -18,11 +18,7 @@ class LeastSquares {
   static constexpr double kMinPivot = 1e-12;
 
   explicit LeastSquares(std::size_t max_m)
-      : ata_(max_m * max_m),
-        atb_(max_m),
-        work_(max_m * max_m),
-        rhs_(max_m),
-        coef_(max_m) {}
+      : ata_(max_m * max_m), atb_(max_m), work_(max_m * max_m), rhs_(max_m), coef_(max_m) {}
 
   // Starts a new system of width m (at most max_m).
   void begin(std::size_t m) {

@@ -31,8 +31,8 @@ class GrangerCausality final : public PairSeries<GrangerCausality> {
     double rss_r = 0.0, rss_u = 0.0;
     if (!fit(false, rss_r) || !fit(true, rss_u)) return 0.0;
 
-    const double f = ((rss_r - rss_u) / static_cast<double>(p)) /
-                     (rss_u / static_cast<double>(n - 2 * p - 1));
+    const double f =
+        ((rss_r - rss_u) / static_cast<double>(p)) / (rss_u / static_cast<double>(n - 2 * p - 1));
     if (std::isnan(f) || f < 0.0) return 0.0;
     return f;
   }

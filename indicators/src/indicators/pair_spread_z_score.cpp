@@ -15,8 +15,7 @@ namespace {
 
 class PairSpreadZScore final : public PairSeries<PairSpreadZScore> {
  public:
-  PairSpreadZScore(std::size_t beta_period, std::size_t z_period)
-      : m_(beta_period), z_(z_period) {}
+  PairSpreadZScore(std::size_t beta_period, std::size_t z_period) : m_(beta_period), z_(z_period) {}
 
   static bool accepts(double y, double x) { return positive_pair(y, x); }
 

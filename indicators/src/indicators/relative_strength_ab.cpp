@@ -34,9 +34,7 @@ class RelativeStrengthAB final : public PairSeries<RelativeStrengthAB> {
     return ratio;
   }
   std::span<const Output> outputs() const override { return outs_; }
-  std::size_t warmup() const override {
-    return std::max(rsi_period_ + 1, ma_.ring().period());
-  }
+  std::size_t warmup() const override { return std::max(rsi_period_ + 1, ma_.ring().period()); }
 
  private:
   SmaState ma_;
