@@ -283,9 +283,47 @@ DERIVATIVES = {
 }
 
 PAIR_STATISTICS = {
+    "Alpha": [20, 0.0],
+    "Beta": [20],
+    "BetaNeutralSpread": [20],
+    "Cointegration": [30, 1],
+    "DistanceSsd": [20],
+    "GrangerCausality": [30, 2],
+    "HasbrouckInformationShare": [20],
+    "InformationRatio": [20],
+    "KalmanHedgeRatio": [0.0001, 1.0],
+    "KendallTau": [20],
+    "LeadLagCrossCorrelation": [20, 3],
+    "OuHalfLife": [20],
+    "PairSpreadZScore": [20, 10],
+    "PairwiseBeta": [20],
+    "PearsonCorrelation": [20],
+    "RelativeStrengthAB": [10, 14],
+    "RollingCorrelation": [20],
+    "RollingCovariance": [20],
+    "SpearmanCorrelation": [20],
+    "SpreadAr1Coefficient": [20],
+    "SpreadBollingerBands": [20, 2.0],
+    "SpreadHurst": [32],
+    "TreynorRatio": [20, 0.0],
+    "VarianceRatio": [30, 4],
 }
 
 MARKET_PROFILE = {
+    "CompositeProfile": [20, 10, 0.7],
+    "HighLowVolumeNodes": [20, 10],
+    "InitialBalance": [5],
+    "NakedPoc": [5, 10],
+    "OpeningRange": [5],
+    "OvernightIntradayReturn": [0],
+    "ProfileShape": [20, 9],
+    "SessionHighLow": [0],
+    "SessionRange": [0],
+    "SinglePrints": [20, 10],
+    "TpoProfile": [20, 10],
+    "ValueArea": [20, 10, 0.7],
+    "VolumeProfile": [20, 10],
+    "VolumeWeightedSr": [20],
 }
 
 CANDLESTICKS = {

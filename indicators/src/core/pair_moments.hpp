@@ -1,12 +1,14 @@
-// Bivariate running moments over a window of `period` pairs (a, b): the two-variable form of
-// ShiftedMoments. Sums of deviations from the shifts (Ka, Kb) are kept; the first pair ever
-// appended sets the shifts, and every `period` pushes they move to the window means and the sums
-// are recomputed exactly, so that neither cancellation nor drift builds up. Moments are
-// population moments.
+// Bivariate running moments over a window of `period` pairs (a, b), kept as sums of deviations
+// from a pair of shifts (Ka, Kb): Sa, Sb, Saa, Sbb and Sab. The first pair ever appended sets the
+// shifts; every `period` pushes the shifts move to the window means and the five sums are
+// recomputed exactly, so that neither cancellation nor drift builds up. Moments are population
+// moments over the pairs currently held.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "core/window.hpp"
 
@@ -14,22 +16,30 @@ namespace quorva::indicators {
 
 class PairMoments {
  public:
-  struct Pair {
-    double a;
-    double b;
-  };
-
   explicit PairMoments(std::size_t period) : window_(period), period_(period) {}
 
   void push(double a, double b) {
-    if (window_.full()) remove(window_.oldest());
-    window_.push({a, b});
+    if (auto old = window_.push({a, b})) {
+      const double da = old->first - ka_;
+      const double db = old->second - kb_;
+      sa_ -= da;
+      sb_ -= db;
+      saa_ -= da * da;
+      sbb_ -= db * db;
+      sab_ -= da * db;
+    }
     if (!k_set_) {
       ka_ = a;
       kb_ = b;
       k_set_ = true;
     }
-    add({a, b});
+    const double da = a - ka_;
+    const double db = b - kb_;
+    sa_ += da;
+    sb_ += db;
+    saa_ += da * da;
+    sbb_ += db * db;
+    sab_ += da * db;
     if (++since_ == period_) {
       recentre();
       since_ = 0;
@@ -38,12 +48,18 @@ class PairMoments {
 
   bool full() const { return window_.full(); }
   std::size_t size() const { return window_.size(); }
-  const Window<Pair>& window() const { return window_; }
+  const Window<std::pair<double, double>>& window() const { return window_; }
 
   double mean_a() const { return ka_ + sa_ / n(); }
   double mean_b() const { return kb_ + sb_ / n(); }
-  double var_a() const { return std::max(saa_ / n() - (sa_ / n()) * (sa_ / n()), 0.0); }
-  double var_b() const { return std::max(sbb_ / n() - (sb_ / n()) * (sb_ / n()), 0.0); }
+  double var_a() const {
+    const double m = sa_ / n();
+    return std::max(saa_ / n() - m * m, 0.0);
+  }
+  double var_b() const {
+    const double m = sb_ / n();
+    return std::max(sbb_ / n() - m * m, 0.0);
+  }
   double cov() const { return sab_ / n() - (sa_ / n()) * (sb_ / n()); }
 
   // The raw shifted sums, for members that combine them in their own order.
@@ -56,26 +72,6 @@ class PairMoments {
  private:
   double n() const { return static_cast<double>(window_.size()); }
 
-  void add(const Pair& p) {
-    const double da = p.a - ka_;
-    const double db = p.b - kb_;
-    sa_ += da;
-    sb_ += db;
-    saa_ += da * da;
-    sbb_ += db * db;
-    sab_ += da * db;
-  }
-
-  void remove(const Pair& p) {
-    const double da = p.a - ka_;
-    const double db = p.b - kb_;
-    sa_ -= da;
-    sb_ -= db;
-    saa_ -= da * da;
-    sbb_ -= db * db;
-    sab_ -= da * db;
-  }
-
   void recentre() {
     sa_ = sb_ = saa_ = sbb_ = sab_ = 0.0;
     if (window_.empty()) {
@@ -85,17 +81,25 @@ class PairMoments {
     }
     double suma = 0.0;
     double sumb = 0.0;
-    window_.for_each([&](const Pair& p) {
-      suma += p.a;
-      sumb += p.b;
+    window_.for_each([&](const std::pair<double, double>& p) {
+      suma += p.first;
+      sumb += p.second;
     });
     ka_ = suma / n();
     kb_ = sumb / n();
     k_set_ = true;
-    window_.for_each([&](const Pair& p) { add(p); });
+    window_.for_each([&](const std::pair<double, double>& p) {
+      const double da = p.first - ka_;
+      const double db = p.second - kb_;
+      sa_ += da;
+      sb_ += db;
+      saa_ += da * da;
+      sbb_ += db * db;
+      sab_ += da * db;
+    });
   }
 
-  Window<Pair> window_;
+  Window<std::pair<double, double>> window_;
   std::size_t period_;
   std::size_t since_ = 0;
   bool k_set_ = false;
@@ -107,5 +111,12 @@ class PairMoments {
   double sbb_ = 0.0;
   double sab_ = 0.0;
 };
+
+// cov / sqrt(var_a * var_b) clamped to [-1, 1]; 0 when the product of the variances is 0.
+inline double clamped_correlation(double cov, double var_a, double var_b) {
+  const double prod = var_a * var_b;
+  if (prod == 0.0) return 0.0;
+  return std::clamp(cov / std::sqrt(prod), -1.0, 1.0);
+}
 
 }  // namespace quorva::indicators
