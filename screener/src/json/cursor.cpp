@@ -240,10 +240,25 @@ bool Cursor::scan_number(bool skip, Number* out) {
     return fail(msg::kInvalidNumber, here());
   }
   bool fractional = false;
+  // The digits after the point extend the significand while it stays exact; the decimal
+  // exponent records where the point falls.
+  std::uint64_t full = sig;
+  bool full_exact = !overflow;
+  long exp10 = 0;
   if (p_ < n_ && b_[p_] == '.') {
     ++p_;
     const std::size_t d0 = p_;
-    while (p_ < n_ && is_digit(b_[p_])) ++p_;
+    while (p_ < n_ && is_digit(b_[p_])) {
+      if (full_exact) {
+        if (full > (std::uint64_t{1} << 53) / 10) {
+          full_exact = false;
+        } else {
+          full = full * 10 + static_cast<std::uint64_t>(b_[p_] - '0');
+          --exp10;
+        }
+      }
+      ++p_;
+    }
     if (p_ == d0) {
       if (p_ < n_ || skip) return fail(msg::kInvalidNumber, ahead());
       return fail(msg::kEofValue, ahead());
@@ -252,10 +267,19 @@ bool Cursor::scan_number(bool skip, Number* out) {
   }
   if (p_ < n_ && (b_[p_] == 'e' || b_[p_] == 'E')) {
     ++p_;
-    if (p_ < n_ && (b_[p_] == '+' || b_[p_] == '-')) ++p_;
+    bool eneg = false;
+    if (p_ < n_ && (b_[p_] == '+' || b_[p_] == '-')) eneg = b_[p_++] == '-';
     if (p_ >= n_) return fail(skip ? msg::kInvalidNumber : msg::kEofValue, here());
-    if (!is_digit(b_[p_++])) return fail(msg::kInvalidNumber, here());
-    while (p_ < n_ && is_digit(b_[p_])) ++p_;
+    if (!is_digit(b_[p_])) {
+      ++p_;
+      return fail(msg::kInvalidNumber, here());
+    }
+    long e = 0;
+    while (p_ < n_ && is_digit(b_[p_])) {
+      if (e < 100000) e = e * 10 + (b_[p_] - '0');
+      ++p_;
+    }
+    exp10 += eneg ? -e : e;
     fractional = true;
   }
   if (skip) return true;
@@ -275,6 +299,18 @@ bool Cursor::scan_number(bool skip, Number* out) {
       out->d = -0.0;
       return true;
     }
+  }
+  // Exact significand and a power of ten that is itself exact: one correctly rounded
+  // operation gives the nearest double.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (full_exact && full <= (std::uint64_t{1} << 53) && exp10 >= -22 && exp10 <= 22) {
+    double d = static_cast<double>(full);
+    d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+    out->type = Type::Float;
+    out->d = neg ? -d : d;
+    return true;
   }
   double d = 0.0;
   const auto r = std::from_chars(b_ + start, b_ + p_, d);

@@ -172,7 +172,17 @@ void Parser::close_object(std::uint32_t idx, std::size_t base) {
       }
     }
     if (!strictly_sorted) {
-      std::stable_sort(first, last, less);
+      if (last - first <= 16) {
+        // Small objects (records) sort in place without the merge buffer.
+        for (auto it = first + 1; it < last; ++it) {
+          const Member m = *it;
+          auto j = it;
+          for (; j > first && less(m, *(j - 1)); --j) *j = *(j - 1);
+          *j = m;
+        }
+      } else {
+        std::stable_sort(first, last, less);
+      }
       // Keep the last of each run of equal keys: the later value wins.
       auto out = first;
       for (auto it = first; it != last; ++it) {
@@ -203,7 +213,9 @@ std::optional<SyntaxError> Document::parse(std::string_view text, Document& out,
   out.normalised_ = normalise;
   if (text.size() >= 0xFFFFFFF0u) return SyntaxError{msg::kTooLarge, -1};
   out.arena_.reset(new char[text.size() + 1]);
-  out.nodes_.reserve(text.size() / 16 + 4);
+  // Reserved address space costs nothing until it is written; one node per three bytes covers
+  // dense numeric arrays without regrowth.
+  out.nodes_.reserve(text.size() / 3 + 4);
   Parser p(text, 0, out, out.arena_.get(), normalise);
   if (!p.value(kMaxDepth)) return p.cursor().error();
   if (p.cursor().skip_ws() >= 0) return SyntaxError{msg::kTrailing, p.cursor().ahead()};
