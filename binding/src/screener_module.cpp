@@ -170,7 +170,8 @@ void screener_dealloc(PyObject* obj) {
     PyErr_Fetch(&et, &ev, &tb);
     PyErr_Format(PyExc_RuntimeError, "%s is unsendable, but is being dropped on another thread",
                  kTypeName);
-    PyErr_WriteUnraisable(obj);
+    // The object itself is being freed, so the report names its type, which outlives it.
+    PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(type));
     PyErr_Restore(et, ev, tb);
   }
   self->engine = nullptr;
