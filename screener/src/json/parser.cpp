@@ -246,17 +246,21 @@ bool Builder::value(std::size_t& pos, int depth, std::uint32_t& index, SyntaxErr
 double Value::number() const {
   const auto& n = doc_->node(index_);
   switch (n.type) {
-    case Type::UInt: return static_cast<double>(n.u);
-    case Type::Int: return static_cast<double>(n.i);
-    default: return n.d;
+    case Type::UInt:
+      return static_cast<double>(n.u);
+    case Type::Int:
+      return static_cast<double>(n.i);
+    default:
+      return n.d;
   }
 }
 
 std::optional<Value> Value::find(std::string_view key) const {
   const auto ms = members();
   if (doc_->normalised()) {
-    auto it = std::lower_bound(ms.begin(), ms.end(), key,
-                               [](const Member& m, std::string_view k) { return m.key_view() < k; });
+    auto it = std::lower_bound(ms.begin(), ms.end(), key, [](const Member& m, std::string_view k) {
+      return m.key_view() < k;
+    });
     if (it != ms.end() && it->key_view() == key) return Value(doc_, it->value);
     return std::nullopt;
   }
