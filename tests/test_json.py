@@ -208,6 +208,15 @@ def test_repeated_keys_keep_the_last_value(screener):
     assert error_of(screener, text) == 'parse: invalid type: string "c", expected f64'
 
 
+def test_hundred_megabyte_text(screener):
+    filler = "é" * 50_000_000  # 100 MB of UTF-8
+    assert screener.command('{"cmd":"reset","note":"' + filler + '"}') == '{"ok":true}'
+    assert error_of(screener, '{"cmd":"reset","note":"' + filler + "\x01") == (
+        "parse: control character (\\u0000-\\u001F) found while parsing a string"
+        " at line 1 column 100000024"
+    )
+
+
 def test_big_text_parses_and_keeps_the_object_usable(screener):
     rows = ",".join("[%d,10.5,11.25,9.75,10.125,1000]" % i for i in range(400_000))
     text = '{"cmd":"feed_batch","symbol":"AAA","candles":[' + rows + ',[1,2]]}'
