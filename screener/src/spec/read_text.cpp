@@ -94,7 +94,13 @@ class SpecText {
   bool close_seq_after_failure() {
     if (pending_) {
       const int c = cur_.skip_ws();
-      if (c == ']' || c == ',') cur_.eat();
+      if (c == ']') {
+        cur_.eat();
+      } else if (c == ',') {
+        // The comma is taken together with the whitespace after it.
+        cur_.eat();
+        cur_.skip_ws();
+      }
       at_ = cur_.here();
       pending_ = false;
     }
