@@ -76,9 +76,8 @@ class LadderBottom final : public Pattern<LadderBottom, 5> {
     const Bar& b3 = b[2];
     const Bar& b4 = b[3];
     const Bar& b5 = b[4];
-    return b1.black() && b2.black() && b3.black() && b1.o > b2.o && b2.o > b3.o &&
-                   b1.c > b2.c && b2.c > b3.c && b4.black() && b4.h > b4.o && b5.white() &&
-                   b5.o > b4.o
+    return b1.black() && b2.black() && b3.black() && b1.o > b2.o && b2.o > b3.o && b1.c > b2.c &&
+                   b2.c > b3.c && b4.black() && b4.h > b4.o && b5.white() && b5.o > b4.o
                ? 1.0
                : 0.0;
   }

@@ -21,13 +21,11 @@ class ThreeLineStrike final : public Pattern<ThreeLineStrike, 4> {
     const Bar& b3 = b[2];
     const Bar& b4 = b[3];
     if (b1.white() && b2.white() && b3.white() && b1.o <= b2.o && b2.o <= b1.c && b1.c < b2.c &&
-        b2.o <= b3.o && b3.o <= b2.c && b2.c < b3.c && b4.o > b3.c && b4.c < b4.o &&
-        b4.c < b1.o) {
+        b2.o <= b3.o && b3.o <= b2.c && b2.c < b3.c && b4.o > b3.c && b4.c < b4.o && b4.c < b1.o) {
       return 1.0;
     }
     if (b1.black() && b2.black() && b3.black() && b2.c < b1.c && b1.c <= b2.o && b2.o <= b1.o &&
-        b3.c < b2.c && b2.c <= b3.o && b3.o <= b2.o && b4.o < b3.c && b4.c > b4.o &&
-        b4.c > b1.o) {
+        b3.c < b2.c && b2.c <= b3.o && b3.o <= b2.o && b4.o < b3.c && b4.c > b4.o && b4.c > b1.o) {
       return -1.0;
     }
     return 0.0;

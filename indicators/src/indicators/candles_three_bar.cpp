@@ -23,8 +23,7 @@ bool all_black(const Bars<3>& b) { return b[0].black() && b[1].black() && b[2].b
 
 // Three rising white bars, each opening within the previous body.
 bool rising_white_steps(const Bar& b1, const Bar& b2, const Bar& b3) {
-  return b1.c < b2.c && b2.c < b3.c && b1.o <= b2.o && b2.o <= b1.c && b2.o <= b3.o &&
-         b3.o <= b2.c;
+  return b1.c < b2.c && b2.c < b3.c && b1.o <= b2.o && b2.o <= b1.c && b2.o <= b3.o && b3.o <= b2.c;
 }
 
 class ThreeSoldiersOrCrows final : public Pattern<ThreeSoldiersOrCrows, 3> {
@@ -244,8 +243,8 @@ class UpsideGapThreeMethods final : public Pattern<UpsideGapThreeMethods, 3> {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
     const Bar& b3 = b[2];
-    return b1.o < b1.c && b2.o < b2.c && b1.c < b2.o && b3.c < b3.o && b1.o < b3.c &&
-                   b3.c < b1.c && b2.o < b3.o && b3.o < b2.c
+    return b1.o < b1.c && b2.o < b2.c && b1.c < b2.o && b3.c < b3.o && b1.o < b3.c && b3.c < b1.c &&
+                   b2.o < b3.o && b3.o < b2.c
                ? 1.0
                : 0.0;
   }
@@ -257,8 +256,8 @@ class DownsideGapThreeMethods final : public Pattern<DownsideGapThreeMethods, 3>
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
     const Bar& b3 = b[2];
-    return b1.c < b1.o && b2.c < b2.o && b2.o < b1.c && b3.o < b3.c && b1.c < b3.c &&
-                   b3.c < b1.o && b2.c < b3.o && b3.o < b2.o
+    return b1.c < b1.o && b2.c < b2.o && b2.o < b1.c && b3.o < b3.c && b1.c < b3.c && b3.c < b1.o &&
+                   b2.c < b3.o && b3.o < b2.o
                ? -1.0
                : 0.0;
   }
@@ -271,8 +270,8 @@ class UniqueThreeRiver final : public Pattern<UniqueThreeRiver, 3> {
     const Bar& b2 = b[1];
     const Bar& b3 = b[2];
     return b1.c < b1.o && b1.o - b1.c >= 0.5 * b1.range() && b2.c < b2.o && b2.o <= b1.o &&
-                   b1.c <= b2.c && b2.l < b1.l && b3.o < b3.c &&
-                   b3.c - b3.o <= 0.3 * b3.range() && b3.h <= b2.c
+                   b1.c <= b2.c && b2.l < b1.l && b3.o < b3.c && b3.c - b3.o <= 0.3 * b3.range() &&
+                   b3.h <= b2.c
                ? 1.0
                : 0.0;
   }
@@ -288,8 +287,7 @@ class ThreeStarsInSouth final : public Pattern<ThreeStarsInSouth, 3> {
     const double t = 0.001 * std::max(std::fabs(b3.h), std::fabs(b3.l));
     return b1.c < b1.o && b1.o - b1.c <= b1.c - b1.l && b2.c < b2.o && b1.c <= b2.o &&
                    b2.o <= b1.o && b1.c < b2.c && b1.l < b2.l && b2.o - b2.c < b1.o - b1.c &&
-                   b2.l < b3.l && b3.h < b2.h && b3.c < b3.o && b3.c - b3.l <= t &&
-                   b3.h - b3.o <= t
+                   b2.l < b3.l && b3.h < b2.h && b3.c < b3.o && b3.c - b3.l <= t && b3.h - b3.o <= t
                ? 1.0
                : 0.0;
   }
@@ -314,8 +312,8 @@ class TwoCrows final : public Pattern<TwoCrows, 3> {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
     const Bar& b3 = b[2];
-    return b1.c > b1.o && b2.o > b2.c && b2.c > b1.c && b2.c < b3.o && b3.o < b2.o &&
-                   b1.o < b3.c && b3.c < b1.c && b3.o > b3.c
+    return b1.c > b1.o && b2.o > b2.c && b2.c > b1.c && b2.c < b3.o && b3.o < b2.o && b1.o < b3.c &&
+                   b3.c < b1.c && b3.o > b3.c
                ? -1.0
                : 0.0;
   }
@@ -327,8 +325,8 @@ class UpsideGapTwoCrows final : public Pattern<UpsideGapTwoCrows, 3> {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
     const Bar& b3 = b[2];
-    return b1.c > b1.o && b2.o > b2.c && b2.c > b1.c && b3.o > b2.o && b1.c < b3.c &&
-                   b3.c < b2.c && b3.o > b3.c
+    return b1.c > b1.o && b2.o > b2.c && b2.c > b1.c && b3.o > b2.o && b1.c < b3.c && b3.c < b2.c &&
+                   b3.o > b3.c
                ? -1.0
                : 0.0;
   }
@@ -374,8 +372,8 @@ class StalledPattern final : public Pattern<StalledPattern, 3> {
     const double r2 = b2.range();
     const double r3 = b3.range();
     return r1 > 0.0 && r2 > 0.0 && r3 > 0.0 && all_white(b) && b1.c < b2.c && b2.c < b3.c &&
-                   b1.c - b1.o >= 0.5 * r1 && b2.c - b2.o >= 0.5 * r2 &&
-                   b3.c - b3.o <= 0.3 * r3 && b3.o >= b2.c - 0.1 * r2
+                   b1.c - b1.o >= 0.5 * r1 && b2.c - b2.o >= 0.5 * r2 && b3.c - b3.o <= 0.3 * r3 &&
+                   b3.o >= b2.c - 0.1 * r2
                ? -1.0
                : 0.0;
   }

@@ -168,8 +168,7 @@ class HomingPigeon final : public Pattern<HomingPigeon, 2> {
   static double classify(const Bars<2>& b) {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
-    return b1.o > b1.c && b2.o > b2.c && b2.c >= b1.c && b2.o <= b1.o &&
-                   b1.o - b1.c > b2.o - b2.c
+    return b1.o > b1.c && b2.o > b2.c && b2.c >= b1.c && b2.o <= b1.o && b1.o - b1.c > b2.o - b2.c
                ? 1.0
                : 0.0;
   }
@@ -199,9 +198,8 @@ class OnNeck final : public Pattern<OnNeck, 2> {
   static double classify(const Bars<2>& b) {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
-    return long_black_then_white_below(b1, b2) && std::fabs(b2.c - b1.l) <= 0.05 * b1.range()
-               ? -1.0
-               : 0.0;
+    return long_black_then_white_below(b1, b2) && std::fabs(b2.c - b1.l) <= 0.05 * b1.range() ? -1.0
+                                                                                              : 0.0;
   }
 };
 
@@ -210,8 +208,7 @@ class InNeck final : public Pattern<InNeck, 2> {
   static double classify(const Bars<2>& b) {
     const Bar& b1 = b[0];
     const Bar& b2 = b[1];
-    return long_black_then_white_below(b1, b2) && b2.c >= b1.c &&
-                   b2.c <= b1.c + 0.1 * (b1.o - b1.c)
+    return long_black_then_white_below(b1, b2) && b2.c >= b1.c && b2.c <= b1.c + 0.1 * (b1.o - b1.c)
                ? -1.0
                : 0.0;
   }
