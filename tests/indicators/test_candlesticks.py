@@ -429,9 +429,10 @@ def random_bars(n, seed):
 
 
 def test_every_name_has_its_table():
-    names = {e.name for e in ind.catalogue() if e.kind == "bar" and not e.params and not e.suffixes}
+    names = {e.name for e in ind.catalogue() if e.kind == "bar" and not e.params}
     assert set(WARMUP) <= names and len(WARMUP) == 63
-    covered = {r[0] for t in (SINGLE_CASES, LINE_CASES, TWO_CASES, THREE_CASES, FOUR_CASES, FIVE_CASES) for r in t}
+    tables = (SINGLE_CASES, LINE_CASES, TWO_CASES, THREE_CASES, FOUR_CASES, FIVE_CASES)
+    covered = {row[0] for table in tables for row in table}
     assert covered == set(WARMUP)
 
 
@@ -445,10 +446,14 @@ def test_first_value_comes_at_warmup(name):
     assert set(values[w - 1:]) <= {-1.0, 0.0, 1.0}
 
 
-@pytest.mark.parametrize("name", ["Engulfing", "Doji", "MorningEveningStar", "MatHold", "LongLine"])
+# Members that do form on these random bars, one per span, so the comparison has signs to keep.
+@pytest.mark.parametrize(
+    "name", ["Doji", "Harami", "MorningEveningStar", "FallingThreeMethods", "LongLine"]
+)
 def test_invalid_bars_are_invisible(name):
     o, h, l, c = random_bars(60, 11)
     clean = ind.compute(name, [], open=o, high=h, low=l, close=c)["value"]
+    assert (np.nan_to_num(clean) != 0).any()
     bad = [(1.0, 0.5, 2.0, 1.0), (math.nan, 1, 1, 1), (1.0, math.inf, 1.0, 1.0), (5.0, 4.0, 3.0, 4.5)]
     at = [1, 4, 9, 30]   # high below low, NaN open, infinite high, open above high
     cols = [list(x) for x in (o, h, l, c)]
@@ -463,8 +468,9 @@ def test_invalid_bars_are_invisible(name):
 
 
 def test_engulfing_tests_against_the_last_valid_bar():
-    bars = [(103, 104, 101, 102), (100, 99, 101, 100), (102, 105, 101, 104)]
-    assert run("Engulfing", bars).tolist()[1:] == [pytest.approx(math.nan, nan_ok=True), 1.0]
+    bars = [(103, 104, 101, 102), (100, 99, 101, 100), (102, 105, 101, 104)]   # bar 2: high < low
+    values = run("Engulfing", bars)
+    assert np.isnan(values[:2]).all() and values[2] == 1
 
 
 @pytest.mark.parametrize("name", SINGLE + LINES)
