@@ -91,9 +91,11 @@ def turn_of_month_ref(times, before, after, offset):
 
 @pytest.mark.parametrize("before,after,offset", [(2, 3, 0), (1, 1, 0), (0, 0, 0), (3, 2, 600),
                                                  (2, 3, -1440)])
-def test_turn_of_month(before, after, offset):
-    start = ms("2023-12-20T15:00")
-    times = [start + k * 86_400_000 for k in range(120)]  # across new year and leap February
+# across new years and the leap rules (2024 and 2000 leap, 2100 not), and before the epoch
+@pytest.mark.parametrize("start", ["2023-12-20T15:00", "1999-12-20T23:30", "2100-01-20T00:00",
+                                   "1969-12-10T03:00"])
+def test_turn_of_month(before, after, offset, start):
+    times = [ms(start) + k * 86_400_000 for k in range(100)]
     n = len(times)
     got = bars("TurnOfMonth", [before, after, offset], np.ones(n), np.ones(n), times)
     np.testing.assert_array_equal(got, turn_of_month_ref(times, before, after, offset))

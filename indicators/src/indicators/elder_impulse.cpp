@@ -15,7 +15,10 @@ namespace {
 class ElderImpulse final : public CloseSeries<ElderImpulse> {
  public:
   ElderImpulse(std::size_t ema, std::size_t fast, std::size_t slow, std::size_t signal)
-      : ema_(ema), fast_(fast), slow_(slow), signal_(signal),
+      : ema_(ema),
+        fast_(fast),
+        slow_(slow),
+        signal_(signal),
         warmup_(std::max(ema, std::max(fast, slow) + signal - 1) + 1) {}
 
   std::optional<double> step(double x) {

@@ -51,7 +51,8 @@ class HtTrendMode final : public CloseSeries<HtTrendMode> {
     if (days_in_trend_ < 0.5 * sp_) trend = 0.0;
     const double dphase = phase - prev_phase_;
     if (241.20000000000002 / sp_ < dphase && dphase < 540.0 / sp_) trend = 0.0;
-    if (trendline != 0.0 && std::fabs((cycle_.smooth() - trendline) / trendline) >= 0.015) trend = 1.0;
+    if (trendline != 0.0 && std::fabs((cycle_.smooth() - trendline) / trendline) >= 0.015)
+      trend = 1.0;
     prev_phase_ = phase;
     prev_sine_ = sine;
     prev_lead_ = lead;

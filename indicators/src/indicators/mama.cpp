@@ -32,7 +32,8 @@ class MesaEngine {
     if (stage != HomodyneCycle::Stage::Full) return false;
     const double i1 = cycle_.i1();
     double phase = phase_;
-    if (std::fabs(i1) > HomodyneCycle::kEps) phase = std::atan(cycle_.q1() / i1) * HomodyneCycle::kRadToDeg;
+    if (std::fabs(i1) > HomodyneCycle::kEps)
+      phase = std::atan(cycle_.q1() / i1) * HomodyneCycle::kRadToDeg;
     const double delta = std::max(phase_ - phase, 1.0);
     phase_ = phase;
     const double alpha = std::max(fast_ / delta, slow_);

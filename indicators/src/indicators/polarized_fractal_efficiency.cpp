@@ -18,7 +18,11 @@ namespace {
 class PolarizedFractalEfficiency final : public CloseSeries<PolarizedFractalEfficiency> {
  public:
   PolarizedFractalEfficiency(std::size_t n, std::size_t smoothing)
-      : closes_(n + 1), path_(n), ema_(smoothing), n_(n), dn_(static_cast<double>(n)),
+      : closes_(n + 1),
+        path_(n),
+        ema_(smoothing),
+        n_(n),
+        dn_(static_cast<double>(n)),
         warmup_(n + smoothing) {}
 
   std::optional<double> step(double x) {

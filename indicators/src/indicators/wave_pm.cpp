@@ -15,7 +15,8 @@ namespace {
 
 class WavePm final : public CloseSeries<WavePm> {
  public:
-  WavePm(std::size_t n, std::size_t lookback) : moments_(n), past_(lookback), warmup_(n + lookback) {}
+  WavePm(std::size_t n, std::size_t lookback)
+      : moments_(n), past_(lookback), warmup_(n + lookback) {}
 
   std::optional<double> step(double x) {
     moments_.push(x);
