@@ -239,6 +239,18 @@ STOPS_TREND = {
 }
 
 CALENDAR_TREND = {
+    "CorrelationTrendIndicator": [20],
+    "DumplingTop": [20],
+    "ElderImpulse": [13, 12, 26, 9],
+    "FryPanBottom": [20],
+    "OvernightGap": [0],
+    "PolarizedFractalEfficiency": [10, 5],
+    "SeasonalZScore": [0],
+    "TrendStrengthIndex": [20],
+    "TurnOfMonth": [2, 3, 0],
+    "UniversalOscillator": [20],
+    "VerticalHorizontalFilter": [28],
+    "WavePm": [14, 100],
 }
 
 MICROSTRUCTURE = {
@@ -399,6 +411,14 @@ BREADTH = {
 }
 
 HILBERT = {
+    "AdaptiveCycle": [],
+    "Fama": [0.5, 0.05],
+    "HilbertDominantCycle": [],
+    "HtDcPhase": [],
+    "HtPhasor": [],
+    "HtTrendMode": [],
+    "Mama": [0.5, 0.05],
+    "SineWave": [],
 }
 
 BANDS_CHANNELS = {
