@@ -355,6 +355,30 @@ PIVOTS_FIBONACCI = {
 }
 
 BAR_FEATURES = {
+    "AdOscillator": [],
+    "Adl": [],
+    "AnchoredRsi": [],
+    "AnchoredVwap": [],
+    "AvgPrice": [],
+    "BalanceOfPower": [],
+    "BodySizePct": [],
+    "CloseVsOpen": [],
+    "HeikinAshi": [],
+    "HighLowRange": [],
+    "IntradayIntensity": [],
+    "MarketFacilitationIndex": [],
+    "MedianPrice": [],
+    "Nvi": [],
+    "Obv": [],
+    "Pvi": [],
+    "RecoveryFactor": [],
+    "TrueRange": [],
+    "TypicalPrice": [],
+    "VolumePriceTrend": [],
+    "Vwap": [],
+    "Wad": [],
+    "WeightedClose": [],
+    "WickRatio": [],
 }
 
 PARAMS = {
