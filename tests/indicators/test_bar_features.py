@@ -90,7 +90,8 @@ def test_per_bar_features_match_reference(name):
         ("CloseVsOpen", (0.0, 1.0, 0.0, 1.0), 0.0),
         ("CloseVsOpen", (2.0, 3.0, 2.0, 3.0), 0.5),
         ("WeightedClose", (1.0, 4.0, 0.0, 2.0), 2.0),
-        ("MedianPrice", (1e308, 1.6e308, 1e308, 1.5e308), 1.6e308 / 2 + 1e308 / 2),  # overflow-safe midpoint
+        # the midpoint halves each price first where their sum would overflow
+        ("MedianPrice", (1e308, 1.6e308, 1e308, 1.5e308), 1.6e308 / 2 + 1e308 / 2),
     ],
 )
 def test_per_bar_worked_examples(name, bar, expected):

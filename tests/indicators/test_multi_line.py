@@ -541,7 +541,9 @@ def test_stochastic_against_talib_and_talipp():
 # ---- input acceptance ------------------------------------------------------------------------
 
 
-@pytest.mark.parametrize("name, params", [("MacdIndicator", [3, 5, 2]), ("Kst", [1, 2, 3, 4, 2, 2, 2, 2, 2])])
+@pytest.mark.parametrize(
+    "name, params", [("MacdIndicator", [3, 5, 2]), ("Kst", [1, 2, 3, 4, 2, 2, 2, 2, 2])]
+)
 def test_non_finite_close_is_invisible(name, params):
     clean = CLOSES[:60]
     dirty = clean[:20] + [NAN, math.inf] + clean[20:40] + [-math.inf] + clean[40:]
@@ -571,22 +573,28 @@ def test_invalid_bar_is_invisible(name, params):
 # ---- construction ----------------------------------------------------------------------------
 
 FAST_SLOW = "invalid period: fast period must be strictly less than slow period"
+ZERO_LAG = "invalid period: ZeroLagMACD fast period must be strictly less than slow"
+CONE = "invalid period: volatility cone window and lookback must both be >= 2"
 
 CONSTRUCTOR_CASES = [
     ("Stochastic", [MAX_PERIOD + 1, 3], MAX_MESSAGE),
+    ("Stochastic", [14, MAX_PERIOD + 1], MAX_MESSAGE),
     ("KasePermissionStochastic", [5, MAX_PERIOD + 1], MAX_MESSAGE),
     ("Kst", [10, 15, 20, MAX_PERIOD + 1, 10, 10, 10, 15, 9], MAX_MESSAGE),
     ("MacdIndicator", [26, 12, 9], FAST_SLOW),
     ("MacdIndicator", [12, 12, 9], FAST_SLOW),
+    # the period rules of every parameter come before the rule between them
+    ("MacdIndicator", [26, 12, MAX_PERIOD + 1], MAX_MESSAGE),
     ("MacdFix", [MAX_PERIOD + 1], MAX_MESSAGE),
     ("VolumeWeightedMacd", [26, 12, 9], FAST_SLOW),
-    ("ZeroLagMacd", [26, 12, 9], "invalid period: ZeroLagMACD fast period must be strictly less than slow"),
+    ("ZeroLagMacd", [26, 12, 9], ZERO_LAG),
+    ("GatorOscillator", [13, MAX_PERIOD + 1, 5], MAX_MESSAGE),
     ("ElderRay", [MAX_PERIOD + 1], MAX_MESSAGE),
     ("Rwi", [1], "invalid period: RWI requires period >= 2"),
     ("WaveTrend", [10, 21, MAX_PERIOD + 1], MAX_MESSAGE),
     ("Equivolume", [MAX_PERIOD + 1], MAX_MESSAGE),
-    ("VolatilityCone", [1, 20], "invalid period: volatility cone window and lookback must both be >= 2"),
-    ("VolatilityCone", [20, 1], "invalid period: volatility cone window and lookback must both be >= 2"),
+    ("VolatilityCone", [1, 20], CONE),
+    ("VolatilityCone", [20, 1], CONE),
 ]
 
 
