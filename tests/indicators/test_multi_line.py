@@ -520,14 +520,13 @@ def test_stochastic_against_talib_and_talipp():
     # TA-Lib STOCHF gives the raw %K and its SMA; talipp's Stoch the same. Both differ from this
     # library only on a flat window (0 and 100 there, 50 here), which this data never has.
     talib = pytest.importorskip("talib")
-    talipp = pytest.importorskip("talipp")
+    pytest.importorskip("talipp")
     from talipp.indicators import Stoch
     from talipp.ohlcv import OHLCV
 
     got = compute("Stochastic", [14, 3])
     k, d = talib.STOCHF(BARS["high"], BARS["low"], BARS["close"], 14, 3, 0)
     peer = Stoch(14, 3, input_values=[OHLCV(o, h, lo, c, v) for o, h, lo, c, v in rows()])
-    assert talipp
     for i in range(len(CLOSES)):
         if math.isnan(d[i]):
             assert math.isnan(got["value"][i])
