@@ -451,6 +451,22 @@ BANDS_CHANNELS = {
 }
 
 MULTI_LINE = {
+    "CandleVolume": [20],
+    "ElderRay": [13],
+    "Equivolume": [20],
+    "GatorOscillator": [13, 8, 5],
+    "KasePermissionStochastic": [10, 3],
+    "Kst": [10, 15, 20, 30, 10, 10, 10, 15, 9],
+    "MacdFix": [9],
+    "MacdIndicator": [12, 26, 9],
+    "Rwi": [14],
+    "SmoothedHeikinAshi": [10],
+    "Stochastic": [14, 3],
+    "VolatilityCone": [20, 30],
+    "VolumeWeightedMacd": [12, 26, 9],
+    "Vortex": [14],
+    "WaveTrend": [10, 21, 4],
+    "ZeroLagMacd": [12, 26, 9],
 }
 
 CHART_PATTERNS = {
@@ -460,6 +476,30 @@ PIVOTS_FIBONACCI = {
 }
 
 BAR_FEATURES = {
+    "AdOscillator": [],
+    "Adl": [],
+    "AnchoredRsi": [],
+    "AnchoredVwap": [],
+    "AvgPrice": [],
+    "BalanceOfPower": [],
+    "BodySizePct": [],
+    "CloseVsOpen": [],
+    "HeikinAshi": [],
+    "HighLowRange": [],
+    "IntradayIntensity": [],
+    "MarketFacilitationIndex": [],
+    "MedianPrice": [],
+    "Nvi": [],
+    "Obv": [],
+    "Pvi": [],
+    "RecoveryFactor": [],
+    "TrueRange": [],
+    "TypicalPrice": [],
+    "VolumePriceTrend": [],
+    "Vwap": [],
+    "Wad": [],
+    "WeightedClose": [],
+    "WickRatio": [],
 }
 
 PARAMS = {
