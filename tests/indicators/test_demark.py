@@ -477,10 +477,10 @@ def test_zero_denominators():
 
 
 def test_zero_denominators_after_movement_are_exact():
-    # the running sums of earlier movement leave the window: the zero-denominator rules still hold
-    hi = [11.3, 12.7, 11.1, 13.9, 10.7, 12.1] + [11.0] * 12
-    lo = [8.7, 9.3, 8.1, 9.9, 7.7, 9.6] + [9.0] * 12
-    b = flat(18, high=hi, low=lo)
+    # Highs across magnitudes, then flat: a plain running sum keeps a residue of about 1e-14 once
+    # the movement has left the window; the zero-denominator rules must still hold exactly.
+    hi = [72.8, 593.7, 83.1, 1.6, 521.5, 1.3, 378.9, 1.2] + [2.0] * 8
+    b = flat(16, open=np.ones(16), close=np.ones(16), high=hi, low=np.full(16, 0.5))
     assert run("TdRei", [3], b)["value"][-3:] == [0.0] * 3
     assert run("TdDeMarker", [3], b)["value"][-3:] == [0.5] * 3
     vol = [0.1, 0.7, 0.3, 0.9] + [0.0] * 6
