@@ -405,9 +405,43 @@ CANDLESTICKS = {
 }
 
 DEMARK = {
+    "TdCamouflage": [],
+    "TdClop": [],
+    "TdClopwin": [],
+    "TdCombo": [4, 9, 2, 13],
+    "TdCountdown": [4, 9, 2, 13],
+    "TdDWave": [2],
+    "TdDeMarker": [13],
+    "TdDifferential": [],
+    "TdLines": [4, 3],
+    "TdMovingAverage": [5, 13],
+    "TdOpen": [],
+    "TdPressure": [5],
+    "TdPropulsion": [],
+    "TdRangeProjection": [],
+    "TdRei": [8],
+    "TdRiskLevel": [4, 3],
+    "TdSequential": [4, 9, 2, 13],
+    "TdSetup": [4, 9],
+    "TdTrap": [],
 }
 
 BREADTH = {
+    "AbsoluteBreadthIndex": [],
+    "AdVolumeLine": [],
+    "AdvanceDecline": [],
+    "AdvanceDeclineRatio": [],
+    "BreadthThrust": [10],
+    "BullishPercentIndex": [],
+    "CumulativeVolumeIndex": [],
+    "HighLowIndex": [10],
+    "McClellanOscillator": [],
+    "McClellanSummationIndex": [],
+    "NewHighsNewLows": [],
+    "PercentAboveMa": [],
+    "TickIndex": [],
+    "Trin": [],
+    "UpDownVolumeRatio": [],
 }
 
 HILBERT = {
