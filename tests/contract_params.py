@@ -333,6 +333,22 @@ MULTI_LINE = {
 }
 
 CHART_PATTERNS = {
+    "Abcd": [],
+    "Bat": [],
+    "Butterfly": [],
+    "Crab": [],
+    "CupAndHandle": [],
+    "Cypher": [],
+    "DoubleTopBottom": [],
+    "FlagPennant": [],
+    "Gartley": [],
+    "HeadAndShoulders": [],
+    "RectangleRange": [],
+    "Shark": [],
+    "ThreeDrives": [],
+    "Triangle": [],
+    "TripleTopBottom": [],
+    "Wedge": [],
 }
 
 PIVOTS_FIBONACCI = {
