@@ -352,6 +352,22 @@ CHART_PATTERNS = {
 }
 
 PIVOTS_FIBONACCI = {
+    "AutoFib": [],
+    "Camarilla": [],
+    "CentralPivotRange": [],
+    "ClassicPivots": [],
+    "DemarkPivots": [],
+    "FibArcs": [],
+    "FibChannel": [],
+    "FibConfluence": [],
+    "FibExtension": [],
+    "FibFan": [],
+    "FibProjection": [],
+    "FibRetracement": [],
+    "FibTimeZones": [],
+    "FibonacciPivots": [],
+    "GoldenPocket": [],
+    "WoodiePivots": [],
 }
 
 BAR_FEATURES = {

@@ -76,7 +76,9 @@ def last_low(p):
 
 def div(a, b):
     if b == 0.0:
-        return NAN if a == 0.0 or math.isnan(a) else math.copysign(math.inf, a) * math.copysign(1.0, b)
+        if a == 0.0 or math.isnan(a):
+            return NAN
+        return math.copysign(math.inf, a) * math.copysign(1.0, b)
     return a / b
 
 
@@ -185,8 +187,8 @@ PATTERNS = {
     "Abcd": (4, abcd),
     "ThreeDrives": (7, three_drives),
     "DoubleTopBottom": (3, lambda p: last_low(p) if equal(p[0][0], p[2][0]) else 0.0),
-    "TripleTopBottom": (5, lambda p: last_low(p) if equal(p[0][0], p[2][0]) and equal(p[2][0], p[4][0])
-                        else 0.0),
+    "TripleTopBottom": (5, lambda p: last_low(p)
+                        if equal(p[0][0], p[2][0]) and equal(p[2][0], p[4][0]) else 0.0),
     "HeadAndShoulders": (5, head_and_shoulders),
     "CupAndHandle": (4, cup_and_handle),
     "FlagPennant": (3, flag_pennant),
@@ -231,3 +233,103 @@ def swing_walk(n_swings=600, seed=3):
     high, low = np.array(highs), np.array(lows)
     close = (high + low) / 2.0
     return dict(open=close.copy(), high=high, low=low, close=close)
+
+
+# ---- Fibonacci tools --------------------------------------------------------------------
+
+RETRACE = (0.0, 0.236, 0.382, 0.5, 0.618, 0.786, 1.0)
+
+
+def midpoint(a, b):
+    return (a + b) / 2.0
+
+
+def fib_time_zones(pts, bar):
+    b = bar - pts[-1][2]
+    zone, nxt, on = 1, 2, False
+    while zone <= b:
+        on = on or zone == b
+        zone, nxt = nxt, zone + nxt
+    return [1.0 if on else 0.0, float(zone - b)]
+
+
+def auto_fib(pts, bar):
+    best, widest = 0, -1.0
+    for i in range(len(pts) - 1):
+        move = abs(pts[i + 1][0] - pts[i][0])
+        if move >= widest:
+            best, widest = i, move
+    a, b = pts[best][0], pts[best + 1][0]
+    return [b + k * (a - b) for k in RETRACE]
+
+
+def golden_pocket(pts, bar):
+    p1, p2 = pts[0][0], pts[1][0]
+    u, v = p2 + 0.618 * (p1 - p2), p2 + 0.65 * (p1 - p2)
+    return [min(u, v), midpoint(min(u, v), max(u, v)), max(u, v)]
+
+
+def fib_fan(pts, bar):
+    (p1, _, i1), (p2, _, i2) = pts
+    q = div(float(bar) - float(i1), float(i2) - float(i1))
+    return [p1 + k * (p2 - p1) * q for k in (0.382, 0.5, 0.618)]
+
+
+def fib_arcs(pts, bar):
+    (p1, _, i1), (p2, _, i2) = pts
+    q = div(float(bar) - float(i2), float(i2) - float(i1))
+    w = math.sqrt(max(1.0 - q * q, 0.0))
+    return [p2 + k * (p1 - p2) * w for k in (0.382, 0.5, 0.618)]
+
+
+def fib_channel(pts, bar):
+    (p1, _, i1), (p2, _, i2), (p3, _, i3) = pts
+    slope = div(p3 - p1, float(i3) - float(i1))
+    base = p1 + (float(bar) - float(i1)) * slope
+    f = p2 - (p1 + (float(i2) - float(i1)) * slope)
+    return [base, base + 0.618 * f, base + f, base + 1.618 * f]
+
+
+def fib_confluence(pts, bar):
+    cands = []
+    for i in range(len(pts) - 1):
+        a, b = pts[i][0], pts[i + 1][0]
+        cands += [b + k * (a - b) for k in (0.382, 0.5, 0.618)]
+    best_size, best_sum = 0, 0.0
+    for a in cands:
+        size, total = 0, 0.0
+        for e in cands:
+            if abs(e - a) <= 0.03 * max(abs(e), abs(a), TINY):
+                size, total = size + 1, total + e
+        if size >= best_size:
+            best_size, best_sum = size, total
+    return [best_sum / best_size, float(best_size)]
+
+
+# name: (points kept, points needed, levels(points, current bar)).
+FIB = {
+    "FibRetracement": (2, 2, lambda p, bar: [p[1][0] + k * (p[0][0] - p[1][0]) for k in RETRACE]),
+    "AutoFib": (6, 2, auto_fib),
+    "GoldenPocket": (2, 2, golden_pocket),
+    "FibExtension": (2, 2, lambda p, bar: [p[0][0] + k * (p[1][0] - p[0][0])
+                                           for k in (1.272, 1.414, 1.618, 2.0, 2.618)]),
+    "FibProjection": (3, 3, lambda p, bar: [p[2][0] + k * (p[1][0] - p[0][0])
+                                            for k in (0.618, 1.0, 1.618, 2.618)]),
+    "FibFan": (2, 2, fib_fan),
+    "FibArcs": (2, 2, fib_arcs),
+    "FibChannel": (3, 3, fib_channel),
+    "FibTimeZones": (2, 1, fib_time_zones),
+    "FibConfluence": (6, 3, fib_confluence),
+}
+
+
+def fib_lines(name, data):
+    """Every output line of a Fibonacci member over the bars, NaN where it yields nothing."""
+    cap, need, levels = FIB[name]
+    s = Swings(cap)
+    rows = []
+    for h, l in zip(data["high"], data["low"]):
+        s.step(h, l)
+        rows.append(levels(s.points, s.bar) if len(s.points) >= need else None)
+    width = max(len(r) for r in rows if r is not None)
+    return [[NAN if r is None else r[j] for r in rows] for j in range(width)]

@@ -1,5 +1,6 @@
-// Bat: the harmonic X-A-B-C-D pattern with |AB/XA| in [0.382; 0.5], |BC/AB| in
-// [0.382; 0.886], |CD/BC| in [1.618; 2.618] and |AD/XA| in [0.84; 0.93]; bullish when D is a swing low.
+// Bat: the harmonic X-A-B-C-D pattern with |AB/XA| 0.382-0.5, |BC/AB| 0.382-0.886,
+// |CD/BC| 1.618-2.618 and |AD/XA| 0.84-0.93 (bounds inclusive, tested in this order);
+// bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
 #include "registry/factories.hpp"
 

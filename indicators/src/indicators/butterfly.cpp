@@ -1,5 +1,6 @@
-// Butterfly: the harmonic X-A-B-C-D pattern with |AB/XA| in [0.74; 0.84], |BC/AB| in
-// [0.382; 0.886], |CD/BC| in [1.618; 2.618] and |AD/XA| in [1.27; 1.618]; bullish when D is a swing low.
+// Butterfly: the harmonic X-A-B-C-D pattern with |AB/XA| 0.74-0.84, |BC/AB| 0.382-0.886,
+// |CD/BC| 1.618-2.618 and |AD/XA| 1.27-1.618 (bounds inclusive, tested in this order);
+// bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
 #include "registry/factories.hpp"
 

@@ -1,5 +1,6 @@
-// Crab: the harmonic X-A-B-C-D pattern with |AB/XA| in [0.382; 0.618], |BC/AB| in
-// [0.382; 0.886], |CD/BC| in [2.24; 3.618] and |AD/XA| in [1.55; 1.65]; bullish when D is a swing low.
+// Crab: the harmonic X-A-B-C-D pattern with |AB/XA| 0.382-0.618, |BC/AB| 0.382-0.886,
+// |CD/BC| 2.24-3.618 and |AD/XA| 1.55-1.65 (bounds inclusive, tested in this order);
+// bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
 #include "registry/factories.hpp"
 

@@ -1,5 +1,6 @@
-// Gartley: the harmonic X-A-B-C-D pattern with |AB/XA| in [0.55; 0.7], |BC/AB| in
-// [0.382; 0.886], |CD/BC| in [1.13; 1.618] and |AD/XA| in [0.74; 0.84]; bullish when D is a swing low.
+// Gartley: the harmonic X-A-B-C-D pattern with |AB/XA| 0.55-0.7, |BC/AB| 0.382-0.886,
+// |CD/BC| 1.13-1.618 and |AD/XA| 0.74-0.84 (bounds inclusive, tested in this order);
+// bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
 #include "registry/factories.hpp"
 

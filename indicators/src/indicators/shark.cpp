@@ -1,5 +1,6 @@
-// Shark: the harmonic X-A-B-C-D pattern with |AB/XA| in [1.13; 1.618], |BC/AB| in
-// [1.618; 2.24], |CD/BC| in [0.382; 0.886] and |AD/XA| in [0.886; 1.13]; bullish when D is a swing low.
+// Shark: the harmonic X-A-B-C-D pattern with |AB/XA| 1.13-1.618, |BC/AB| 1.618-2.24,
+// |CD/BC| 0.382-0.886 and |AD/XA| 0.886-1.13 (bounds inclusive, tested in this order);
+// bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
 #include "registry/factories.hpp"
 
