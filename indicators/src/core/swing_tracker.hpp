@@ -3,6 +3,7 @@
 // current fall. The last N confirmed points are kept, oldest first, and alternate in kind.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,9 @@ class SwingTracker {
  public:
   static constexpr std::size_t kMaxPoints = 8;
 
-  // capacity must be in 1..kMaxPoints; every member that owns a tracker passes a constant.
+  // The capacity is held within 1..kMaxPoints; every member that owns a tracker passes a constant.
   explicit SwingTracker(std::size_t capacity, double threshold = 0.05)
-      : t_(threshold), capacity_(capacity < kMaxPoints ? capacity : kMaxPoints) {}
+      : t_(threshold), capacity_(std::clamp<std::size_t>(capacity, 1, kMaxPoints)) {}
 
   // Advances by one valid bar; reports whether a swing point was confirmed on it.
   bool step(double high, double low) {
