@@ -504,9 +504,41 @@ MULTI_LINE = {
 }
 
 CHART_PATTERNS = {
+    "Abcd": [],
+    "Bat": [],
+    "Butterfly": [],
+    "Crab": [],
+    "CupAndHandle": [],
+    "Cypher": [],
+    "DoubleTopBottom": [],
+    "FlagPennant": [],
+    "Gartley": [],
+    "HeadAndShoulders": [],
+    "RectangleRange": [],
+    "Shark": [],
+    "ThreeDrives": [],
+    "Triangle": [],
+    "TripleTopBottom": [],
+    "Wedge": [],
 }
 
 PIVOTS_FIBONACCI = {
+    "AutoFib": [],
+    "Camarilla": [],
+    "CentralPivotRange": [],
+    "ClassicPivots": [],
+    "DemarkPivots": [],
+    "FibArcs": [],
+    "FibChannel": [],
+    "FibConfluence": [],
+    "FibExtension": [],
+    "FibFan": [],
+    "FibProjection": [],
+    "FibRetracement": [],
+    "FibTimeZones": [],
+    "FibonacciPivots": [],
+    "GoldenPocket": [],
+    "WoodiePivots": [],
 }
 
 BAR_FEATURES = {
