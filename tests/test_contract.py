@@ -1,4 +1,4 @@
-"""The contract every indicator of the catalogue must pass, run over every name that builds.
+"""The contract every indicator of the catalogue must pass, run over every catalogue type.
 
 Each name runs with its row of typical parameters (tests/contract_params.py) over a few hundred
 deterministic random bars carrying every feed: reference closes, derivatives ticks, order books,
@@ -20,20 +20,7 @@ ENTRIES = {e.name: e for e in ind.catalogue()}
 TYPES = sorted(name for name, e in ENTRIES.items() if not e.alias_of)
 
 
-_PLACEHOLDER = {"count": 10, "real": 1.0, "i32": 0, "u32": 1}
-
-
-def _builds(name):
-    """Whether the factory of `name` exists in this build (parameters that pass reading reach it)."""
-    params = PARAMS.get(name) or [_PLACEHOLDER[k] for k in ENTRIES[name].params]
-    try:
-        ind.Indicator(name, params)
-    except ValueError as err:
-        return "is not built yet" not in str(err)
-    return True
-
-
-BUILT = [name for name in TYPES if _builds(name)]
+BUILT = TYPES
 
 # Names whose first count parameter does not size a buffer, so a value above MAX_PERIOD builds.
 ACCEPTS_ABOVE_MAX_PERIOD = {}

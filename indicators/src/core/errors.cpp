@@ -17,7 +17,6 @@ std::string IndicatorError::display() const {
     case K::InvalidDerivativesTick: return fill("invalid derivatives tick: {}", {message});
     case K::InvalidCrossSection: return fill("invalid cross-section: {}", {message});
     case K::InvalidParameter: return fill("invalid parameter: {}", {message});
-    case K::NotBuiltYet: return "not built yet";
   }
   return {};
 }
@@ -28,7 +27,6 @@ std::string CoreError::display() const {
     case Kind::InvalidParameters:
       return fill("invalid parameters for indicator {}: {}", {name, text});
     case Kind::InvalidInput: return fill("invalid input data: {}", {text});
-    case Kind::NotBuiltYet: return fill("indicator {} is not built yet", {name});
   }
   return {};
 }

@@ -146,11 +146,7 @@ Result<EvaluatorPtr, CoreError> build_evaluator(std::string_view name,
 
   Built built = entry->factory(values);
   if (!built) {
-    const IndicatorError& e = built.error();
-    if (e.kind == IndicatorError::Kind::NotBuiltYet) {
-      return Err{CoreError{CoreError::Kind::NotBuiltYet, std::string(canonical), {}}};
-    }
-    return Err{CoreError::invalid_parameters(canonical, e.display())};
+    return Err{CoreError::invalid_parameters(canonical, built.error().display())};
   }
   return std::move(built).value();
 }

@@ -26,8 +26,6 @@ struct IndicatorError {
     InvalidDerivativesTick,
     InvalidCrossSection,
     InvalidParameter,
-    // Answered by the factory of a catalogue type whose family has not landed yet.
-    NotBuiltYet,
   };
 
   Kind kind;
@@ -49,12 +47,10 @@ struct CoreError {
     UnknownIndicatorType,
     InvalidParameters,
     InvalidInput,
-    // A catalogue name whose family has not landed in this build yet.
-    NotBuiltYet,
   };
 
   Kind kind;
-  std::string name;  // the type name (UnknownIndicatorType, InvalidParameters, NotBuiltYet)
+  std::string name;  // the type name (UnknownIndicatorType, InvalidParameters)
   std::string text;  // the reason (InvalidParameters) or the record's error (InvalidInput)
 
   std::string display() const;
