@@ -187,6 +187,10 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
   // Universe symbols only, ascending, each series checked.
   std::stable_sort(data.begin(), data.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
+  // A symbol given twice keeps its last series.
+  const auto kept = std::unique(data.rbegin(), data.rend(),
+                                [](const auto& x, const auto& y) { return x.first == y.first; });
+  data.erase(data.begin(), kept.base());
   std::vector<Accepted> accepted;
   for (const auto& [symbol, series] : data) {
     if (!plan.members.count(symbol)) continue;
