@@ -1,27 +1,308 @@
-// Placeholder module until the Screener binding lands.
+// quorva_screener._quorva_screener: the Screener type and the module around it. A Screener owns
+// one engine, is bound to the thread that created it, and lets one command run at a time.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <atomic>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "quorva/screener/engine.hpp"
+#include "quorva/screener/protocol.hpp"
+#include "quorva/screener/spec_reader.hpp"
 #include "quorva/screener/version.hpp"
+
+namespace qs = quorva::screener;
 
 namespace {
 
-PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(quorva::screener::kVersion); }
+constexpr const char* kTypeName = "_quorva_screener::PyScreener";
 
-PyMethodDef kMethods[] = {
-    {"version", py_version, METH_NOARGS, "version()\n--\n\nThe library version."},
+struct ModuleState {
+  PyObject* internal_error;  // raised for failed internal assertions (the wrong-thread case)
+};
+
+ModuleState* state_of(PyObject* module) {
+  return static_cast<ModuleState*>(PyModule_GetState(module));
+}
+
+struct PyScreener {
+  PyObject_HEAD
+  qs::ScreenerEngine* engine;
+  std::atomic<bool> busy;
+  unsigned long owner;
+};
+
+// ---- argument binding ----
+
+// Binds the single argument `name` from positional or keyword arguments; null with a TypeError
+// set when it is missing or the call does not fit.
+PyObject* bind_one(const char* func, const char* name, PyObject* const* args, Py_ssize_t nargs,
+                   PyObject* kwnames) {
+  PyObject* found = nullptr;
+  if (nargs > 1) {
+    PyErr_Format(PyExc_TypeError, "%s() takes 1 positional argument but %zd were given", func,
+                 nargs);
+    return nullptr;
+  }
+  if (nargs == 1) found = args[0];
+  const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+  for (Py_ssize_t k = 0; k < nkw; ++k) {
+    PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+    if (PyUnicode_Check(key) && PyUnicode_CompareWithASCIIString(key, name) == 0) {
+      if (found) {
+        PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%s'", func, name);
+        return nullptr;
+      }
+      found = args[nargs + k];
+    } else {
+      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%S'", func, key);
+      return nullptr;
+    }
+  }
+  if (!found) {
+    PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'", func,
+                 name);
+  }
+  return found;
+}
+
+// The UTF-8 text of a str argument; a TypeError naming the argument for anything else, and the
+// codec's error for a str that cannot be encoded (a lone surrogate).
+bool text_of(PyObject* obj, const char* name, std::string_view& out) {
+  if (!PyUnicode_Check(obj)) {
+    PyErr_Format(PyExc_TypeError, "argument '%s': '%s' object cannot be converted to 'PyString'",
+                 name, Py_TYPE(obj)->tp_name);
+    return false;
+  }
+  Py_ssize_t len = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(obj, &len);
+  if (!s) return false;
+  out = std::string_view(s, static_cast<std::size_t>(len));
+  return true;
+}
+
+void raise_engine_failure() {
+  // The engine reports every input problem as a value; only resource exhaustion gets here.
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "unknown failure");
+  }
+}
+
+// ---- the Screener type ----
+
+PyObject* screener_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+  PyObject* spec_obj = nullptr;
+  {
+    const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+    PyObject* stack[2] = {nullptr, nullptr};
+    PyObject* kwnames = nullptr;
+    Py_ssize_t nkw = kwargs ? PyDict_GET_SIZE(kwargs) : 0;
+    if (nargs + nkw > 2) {
+      PyErr_Format(PyExc_TypeError, "Screener() takes 1 positional argument but %zd were given",
+                   nargs + nkw);
+      return nullptr;
+    }
+    for (Py_ssize_t k = 0; k < nargs; ++k) stack[k] = PyTuple_GET_ITEM(args, k);
+    if (nkw > 0) {
+      kwnames = PyTuple_New(nkw);
+      if (!kwnames) return nullptr;
+      Py_ssize_t pos = 0, k = 0;
+      PyObject *key, *value;
+      while (PyDict_Next(kwargs, &pos, &key, &value)) {
+        Py_INCREF(key);
+        PyTuple_SET_ITEM(kwnames, k, key);
+        stack[nargs + k] = value;
+        ++k;
+      }
+    }
+    spec_obj = bind_one("Screener", "spec_json", stack, nargs, kwnames);
+    Py_XDECREF(kwnames);
+    if (!spec_obj) return nullptr;
+  }
+  std::string_view text;
+  if (!text_of(spec_obj, "spec_json", text)) return nullptr;
+
+  qs::ScreenerEngine* engine = nullptr;
+  try {
+    auto spec = qs::read_spec_text(text);
+    if (!spec) {
+      const auto e = qs::ScreenerError::parse(std::move(spec.error()));
+      PyErr_SetString(PyExc_ValueError, e.display().c_str());
+      return nullptr;
+    }
+    if (auto m = qs::validate(spec.value())) {
+      PyErr_SetString(PyExc_ValueError, qs::ScreenerError::bad_spec(*m).display().c_str());
+      return nullptr;
+    }
+    engine = new qs::ScreenerEngine(std::move(spec).value());
+  } catch (...) {
+    raise_engine_failure();
+    return nullptr;
+  }
+
+  auto* self = reinterpret_cast<PyScreener*>(type->tp_alloc(type, 0));
+  if (!self) {
+    delete engine;
+    return nullptr;
+  }
+  self->engine = engine;
+  new (&self->busy) std::atomic<bool>(false);
+  self->owner = PyThread_get_thread_ident();
+  return reinterpret_cast<PyObject*>(self);
+}
+
+void screener_dealloc(PyObject* obj) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyTypeObject* type = Py_TYPE(obj);
+  if (self->owner == PyThread_get_thread_ident()) {
+    delete self->engine;
+  } else {
+    // Freeing the engine here would race the thread that owns it: it is kept alive on purpose.
+    PyObject *et, *ev, *tb;
+    PyErr_Fetch(&et, &ev, &tb);
+    PyErr_Format(PyExc_RuntimeError, "%s is unsendable, but is being dropped on another thread",
+                 kTypeName);
+    PyErr_WriteUnraisable(obj);
+    PyErr_Restore(et, ev, tb);
+  }
+  self->engine = nullptr;
+  self->busy.~atomic();
+  type->tp_free(obj);
+  Py_DECREF(type);
+}
+
+PyObject* screener_command(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                           PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* cmd_obj = bind_one("Screener.command", "cmd_json", args, nargs, kwnames);
+  if (!cmd_obj) return nullptr;
+  if (self->owner != PyThread_get_thread_ident()) {
+    PyObject* module = PyType_GetModule(Py_TYPE(obj));
+    PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
+    PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
+    return nullptr;
+  }
+  bool expected = false;
+  if (!self->busy.compare_exchange_strong(expected, true)) {
+    PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+    return nullptr;
+  }
+  PyObject* result = nullptr;
+  std::string_view text;
+  if (text_of(cmd_obj, "cmd_json", text)) {
+    try {
+      const std::string response = qs::run_command(*self->engine, text);
+      result = PyUnicode_FromStringAndSize(response.data(),
+                                           static_cast<Py_ssize_t>(response.size()));
+    } catch (...) {
+      raise_engine_failure();
+    }
+  }
+  self->busy.store(false);
+  return result;
+}
+
+PyMethodDef kScreenerMethods[] = {
+    {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_command)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "command($self, cmd_json)\n--\n\nApply a command JSON and return the resulting response "
+     "JSON."},
     {nullptr, nullptr, 0, nullptr},
 };
 
+PyType_Slot kScreenerSlots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(screener_new)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(screener_dealloc)},
+    {Py_tp_methods, kScreenerMethods},
+    {Py_tp_doc,
+     const_cast<char*>(
+         "Screener(spec_json)\n--\n\nA screener instance driven by JSON commands.\n\n"
+         "`unsendable`: the screener holds a streaming universe of stateful indicator\n"
+         "evaluators, so a handle is bound to the thread that created it.")},
+    {0, nullptr},
+};
+
+#ifdef Py_TPFLAGS_IMMUTABLETYPE
+constexpr unsigned kTypeFlags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE;
+#else
+constexpr unsigned kTypeFlags = Py_TPFLAGS_DEFAULT;
+#endif
+
+PyType_Spec kScreenerSpec = {
+    "quorva_screener._quorva_screener.Screener",
+    sizeof(PyScreener),
+    0,
+    kTypeFlags,
+    kScreenerSlots,
+};
+
+// ---- the module ----
+
+PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(qs::kVersion); }
+
+PyMethodDef kVersionDef = {"version", py_version, METH_NOARGS,
+                           "version()\n--\n\nThe library version."};
+
 int exec_module(PyObject* m) {
-  return PyModule_AddStringConstant(m, "__version__", quorva::screener::kVersion);
+  ModuleState* st = state_of(m);
+  st->internal_error = PyErr_NewExceptionWithDoc(
+      "quorva_screener._quorva_screener.InternalError",
+      "A failed internal assertion of the binding layer, such as a Screener used from a thread "
+      "other than the one that created it.",
+      PyExc_RuntimeError, nullptr);
+  if (!st->internal_error) return -1;
+
+  PyObject* type = PyType_FromModuleAndSpec(m, &kScreenerSpec, nullptr);
+  if (!type) return -1;
+  if (PyModule_AddObject(m, "Screener", type) < 0) {
+    Py_DECREF(type);
+    return -1;
+  }
+  PyObject* name = PyModule_GetNameObject(m);
+  if (!name) return -1;
+  PyObject* fn = PyCFunction_NewEx(&kVersionDef, nullptr, name);
+  Py_DECREF(name);
+  if (!fn) return -1;
+  if (PyModule_AddObject(m, "version", fn) < 0) {
+    Py_DECREF(fn);
+    return -1;
+  }
+  return PyModule_AddStringConstant(m, "__version__", qs::kVersion);
 }
+
+int traverse_module(PyObject* m, visitproc visit, void* arg) {
+  ModuleState* st = state_of(m);
+  if (st) Py_VISIT(st->internal_error);
+  return 0;
+}
+
+int clear_module(PyObject* m) {
+  ModuleState* st = state_of(m);
+  if (st) Py_CLEAR(st->internal_error);
+  return 0;
+}
+
+void free_module(void* m) { clear_module(static_cast<PyObject*>(m)); }
 
 PyModuleDef_Slot kSlots[] = {{Py_mod_exec, reinterpret_cast<void*>(exec_module)}, {0, nullptr}};
 
-PyModuleDef kModule = {PyModuleDef_HEAD_INIT, "_quorva_screener",
-                       "The native module (`quorva_screener._quorva_screener`).", 0, kMethods,
-                       kSlots, nullptr, nullptr, nullptr};
+PyModuleDef kModule = {PyModuleDef_HEAD_INIT,
+                       "_quorva_screener",
+                       "The native module (`quorva_screener._quorva_screener`).",
+                       sizeof(ModuleState),
+                       nullptr,
+                       kSlots,
+                       traverse_module,
+                       clear_module,
+                       free_module};
 
 }  // namespace
 

@@ -6,11 +6,6 @@ The indicator library is also reachable directly through
 :mod:`quorva_screener.indicators`.
 """
 
-from ._quorva_screener import version, __version__
-
-try:  # the Screener type is registered by the native module
-    from ._quorva_screener import Screener
-except ImportError:  # pragma: no cover - only while the binding is being built
-    pass
+from ._quorva_screener import Screener, version, __version__
 
 __all__ = ["Screener", "version", "__version__"]

@@ -1,0 +1,150 @@
+// Command processing: parse the text, find "cmd", read the command's keys in their fixed order,
+// convert the records, and hand them to the engine. The first failure ends the command.
+#include <optional>
+
+#include "feeds/convert.hpp"
+#include "quorva/indicators/text.hpp"
+#include "quorva/screener/json.hpp"
+#include "quorva/screener/protocol.hpp"
+#include "quorva/screener/spec_reader.hpp"
+#include "quorva/screener/version.hpp"
+
+namespace quorva::screener {
+
+namespace {
+
+using json::Value;
+
+constexpr std::string_view kOk = "{\"ok\":true}";
+
+std::string missing(std::string_view key) { return fill("missing \"{}\"", {key}); }
+
+class Command {
+ public:
+  Command(ScreenerEngine& engine, Value root) : engine_(engine), root_(root) {}
+
+  Result<std::string, ScreenerError> run(std::string_view name) {
+    if (name == "feed") return feed();
+    if (name == "feed_batch") return feed_batch();
+    if (name == "scan") return scan();
+    if (name == "evaluate") return write_result(engine_.evaluate());
+    if (name == "set_spec") return set_spec();
+    if (name == "reset") {
+      engine_.reset();
+      return std::string(kOk);
+    }
+    if (name == "version") {
+      std::string out = "{\"version\":";
+      json::append_string(out, kVersion);
+      out += '}';
+      return out;
+    }
+    return Err{ScreenerError::bad_spec(fill("unknown cmd: {}", {name}))};
+  }
+
+ private:
+  std::optional<ScreenerError> required(std::string_view key, Value& out) const {
+    auto v = root_.find(key);
+    if (!v) return ScreenerError::bad_spec(missing(key));
+    out = *v;
+    return std::nullopt;
+  }
+
+  std::optional<ScreenerError> symbol(std::string& out) const {
+    auto v = root_.find("symbol");
+    if (!v || !v->is_string()) return ScreenerError::bad_spec("missing string \"symbol\"");
+    out.assign(v->str());
+    return std::nullopt;
+  }
+
+  // Reads, converts and validates the optional "feeds" of a live step.
+  std::optional<ScreenerError> step_feeds(const std::string& sym, StepFeeds& out) const {
+    if (auto v = root_.find("feeds")) {
+      std::string err;
+      if (!feeds::read_step_feeds(*v, out, err)) return ScreenerError::parse(std::move(err));
+    }
+    return engine_.validate_feeds(sym, out);
+  }
+
+  Result<std::string, ScreenerError> feed() {
+    std::string sym;
+    Value cv;
+    if (auto e = symbol(sym)) return Err{std::move(*e)};
+    if (auto e = required("candle", cv)) return Err{std::move(*e)};
+    Candle candle;
+    std::string err;
+    if (!feeds::read_candle(cv, candle, err)) return Err{ScreenerError::parse(std::move(err))};
+    StepFeeds sf;
+    if (auto e = step_feeds(sym, sf)) return Err{std::move(*e)};
+    auto st = engine_.feed(sym, candle, sf);
+    if (!st) return Err{std::move(st.error())};
+    return std::string(kOk);
+  }
+
+  Result<std::string, ScreenerError> feed_batch() {
+    std::string sym;
+    Value cv;
+    if (auto e = symbol(sym)) return Err{std::move(*e)};
+    if (auto e = required("candles", cv)) return Err{std::move(*e)};
+    std::vector<Candle> candles;
+    std::string err;
+    if (!feeds::read_candles(cv, candles, err)) return Err{ScreenerError::parse(std::move(err))};
+    StepFeeds sf;
+    if (auto e = step_feeds(sym, sf)) return Err{std::move(*e)};
+    // Not atomic: the steps before a failing one stay applied.
+    for (const Candle& c : candles) {
+      auto st = engine_.feed(sym, c, sf);
+      if (!st) return Err{std::move(st.error())};
+    }
+    return std::string(kOk);
+  }
+
+  Result<std::string, ScreenerError> scan() {
+    Value dv;
+    if (auto e = required("data", dv)) return Err{std::move(*e)};
+    ScanData data;
+    std::string err;
+    if (!feeds::read_scan_data(dv, data, err)) return Err{ScreenerError::parse(std::move(err))};
+    auto result = engine_.scan(std::move(data));
+    if (!result) return Err{std::move(result.error())};
+    return write_result(result.value());
+  }
+
+  Result<std::string, ScreenerError> set_spec() {
+    Value sv;
+    if (auto e = required("spec", sv)) return Err{std::move(*e)};
+    auto spec = read_spec_value(sv);
+    if (!spec) return Err{ScreenerError::parse(std::move(spec.error()))};
+    if (auto m = validate(spec.value())) return Err{ScreenerError::bad_spec(std::move(*m))};
+    engine_.set_spec(std::move(spec).value());
+    return std::string(kOk);
+  }
+
+  ScreenerEngine& engine_;
+  Value root_;
+};
+
+}  // namespace
+
+std::string error_response(const ScreenerError& error) {
+  std::string out = "{\"error\":";
+  json::append_string(out, error.display());
+  out += ",\"ok\":false}";
+  return out;
+}
+
+std::string run_command(ScreenerEngine& engine, std::string_view cmd_json) {
+  json::Document doc;
+  if (auto e = json::Document::parse(cmd_json, doc)) {
+    return error_response(ScreenerError::parse(json::positioned(e->message, cmd_json, e->at)));
+  }
+  const Value root = doc.root();
+  std::optional<Value> cmd;
+  if (root.is_object()) cmd = root.find("cmd");
+  if (!cmd || !cmd->is_string()) return error_response(ScreenerError::bad_spec(missing("cmd")));
+  auto out = Command(engine, root).run(cmd->str());
+  if (!out) return error_response(out.error());
+  return std::move(out).value();
+}
+
+}  // namespace quorva::screener

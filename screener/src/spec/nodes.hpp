@@ -1,0 +1,41 @@
+// Reading expression and condition nodes, and the plain specification records, from parsed JSON
+// values. Both the command path (a normalised document) and the specification text (a node read
+// whole, members in text order) convert through these functions.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "json/records.hpp"
+#include "quorva/screener/spec.hpp"
+
+namespace quorva::screener::spec_json {
+
+inline constexpr std::string_view kExprTag = "kind";
+inline constexpr std::string_view kConditionTag = "type";
+
+// Checks a node's tag value and yields the variant index. The outermost node of a
+// specification takes names only; nested nodes also take the 0-based variant index.
+bool read_tag(json::Value tag, bool is_condition, bool outermost, int& variant, std::string& err);
+// The same check for a tag name read straight from text.
+bool tag_by_name(std::string_view name, bool is_condition, int& variant, std::string& err);
+
+// A node given as any JSON value.
+bool read_expr(json::Value v, bool outermost, Expr& out, std::string& err);
+bool read_condition(json::Value v, bool outermost, Condition& out, std::string& err);
+
+// The fields of a node whose tag has been read: object members (the tag key skipped) or the
+// values that follow the tag in array form.
+bool expr_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
+                 Expr& out, std::string& err);
+bool expr_items(int variant, std::span<const json::Value> items, Expr& out, std::string& err);
+bool condition_fields(int variant, const json::Document* doc,
+                      std::span<const json::Member> members, Condition& out, std::string& err);
+bool condition_items(int variant, std::span<const json::Value> items, Condition& out,
+                     std::string& err);
+
+// The whole specification from a parsed value (bare messages).
+bool read_spec(json::Value v, ScanSpec& out, std::string& err);
+
+}  // namespace quorva::screener::spec_json
