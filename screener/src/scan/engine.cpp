@@ -4,6 +4,8 @@
 // market cross-section synthesised at every time).
 #include "quorva/screener/engine.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -65,8 +67,20 @@ StepContext context(const Accepted& a, std::size_t i) {
   return ctx;
 }
 
+// The processors this thread may run on (its affinity mask), so that a process confined to
+// fewer processors starts no more workers than it can run at once.
+unsigned processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::thread::hardware_concurrency();
+}
+
 unsigned pool_size(unsigned requested, std::size_t tasks) {
-  unsigned n = requested != 0 ? requested : std::thread::hardware_concurrency();
+  unsigned n = requested != 0 ? requested : processors();
   if (n == 0) n = 1;
   return static_cast<unsigned>(std::min<std::size_t>(n, std::max<std::size_t>(tasks, 1)));
 }
