@@ -12,7 +12,7 @@ to change the size). Reports, from one run:
 Reading is measured with two commands over the same data: a "version" command carrying the data
 under an ignored key (the text is parsed, nothing is converted), and a scan whose condition needs no
 indicator (parse, conversion and a replay that only records bars). Replay is the rest of the full
-scan.
+scan, taken with the same number of workers. Each figure is the best of --repeat runs.
 """
 
 from __future__ import annotations
@@ -67,12 +67,14 @@ def spec(universe, with_indicators=True):
 
 
 def best_of(repeat, fn):
-    times = []
+    """Best wall time and best processor time (all threads) of `repeat` calls, and the output."""
+    walls, cpus = [], []
     for _ in range(repeat):
-        t0 = time.perf_counter()
+        w0, c0 = time.perf_counter(), time.process_time()
         out = fn()
-        times.append(time.perf_counter() - t0)
-    return min(times), out
+        walls.append(time.perf_counter() - w0)
+        cpus.append(time.process_time() - c0)
+    return (min(walls), min(cpus)), out
 
 
 def main():
@@ -97,12 +99,13 @@ def main():
     workers = len(allowed)
     scan_text += "}"
 
-    t_pool, out_pool = best_of(args.repeat, lambda: full.command(scan_text))
+    read_pool, _ = best_of(args.repeat, lambda: bare.command(scan_text))
+    pool, out_pool = best_of(args.repeat, lambda: full.command(scan_text))
     os.sched_setaffinity(0, {min(allowed)})
     try:
-        t_parse, _ = best_of(args.repeat, lambda: full.command(parse_text))
-        t_read, _ = best_of(args.repeat, lambda: bare.command(scan_text))
-        t_one, out_one = best_of(args.repeat, lambda: full.command(scan_text))
+        parse, _ = best_of(args.repeat, lambda: full.command(parse_text))
+        read_one, _ = best_of(args.repeat, lambda: bare.command(scan_text))
+        one, out_one = best_of(args.repeat, lambda: full.command(scan_text))
     finally:
         os.sched_setaffinity(0, allowed)
     if out_one != out_pool:
@@ -111,18 +114,26 @@ def main():
     if "error" in result:
         raise SystemExit(result["error"])
 
-    replay_one = t_one - t_read
-    replay_pool = t_pool - t_read
+    def ms(t):
+        return f"{t * 1e3:8.1f} ms"
+
+    def rate(t):
+        return f"{total_bars / t / 1e6:7.2f} M bars/s" if t > 0 else "    (noise)"
+
     print(f"matches: {len(result['matches'])} (limit 20), scanned {result['scanned']}")
-    print(f"JSON parse only          {t_parse * 1e3:9.1f} ms")
-    print(f"parse + convert + record {t_read * 1e3:9.1f} ms   (scan without indicators)")
-    print(f"full scan, 1 worker      {t_one * 1e3:9.1f} ms   {total_bars / t_one / 1e6:6.2f} M bars/s"
-          f"   replay {replay_one * 1e3:8.1f} ms = {total_bars / replay_one / 1e6:6.2f} M bars/s")
-    print(f"full scan, {workers} workers{' ' * max(0, 4 - len(str(workers)))}"
-          f"{t_pool * 1e3:9.1f} ms   {total_bars / t_pool / 1e6:6.2f} M bars/s"
-          f"   replay {replay_pool * 1e3:8.1f} ms = {total_bars / replay_pool / 1e6:6.2f} M bars/s")
-    print(f"share of the 1-worker scan spent reading JSON: {t_read / t_one * 100:.0f} %")
-    print(f"pool speed-up: whole scan x{t_one / t_pool:.2f}, replay x{replay_one / replay_pool:.2f}")
+    print("                                 wall          processor")
+    print(f"JSON parse only               {ms(parse[0])}   {ms(parse[1])}")
+    print(f"parse + convert + record      {ms(read_one[0])}   {ms(read_one[1])}   (no indicators)")
+    print(f"full scan, 1 worker           {ms(one[0])}   {ms(one[1])}   {rate(one[0])} overall")
+    print(f"full scan, {workers} workers{' ' * max(0, 9 - len(str(workers)))}"
+          f"{ms(pool[0])}   {ms(pool[1])}   {rate(pool[0])} overall")
+    replay_cpu = one[1] - read_one[1]
+    print(f"replay (processor time, full - no indicators): {ms(replay_cpu)} = {rate(replay_cpu)}"
+          f" through 5 indicator expressions")
+    print(f"share of the scan's processor time spent reading JSON: {read_one[1] / one[1] * 100:.0f} %")
+    replay_one, replay_pool = one[0] - read_one[0], pool[0] - read_pool[0]
+    speedup = f"x{replay_one / replay_pool:.2f}" if replay_one > 0 and replay_pool > 0 else "(noise)"
+    print(f"pool speed-up (wall): whole scan x{one[0] / pool[0]:.2f}, replay {speedup}")
 
 
 if __name__ == "__main__":
