@@ -3,15 +3,21 @@
 // prepares contiguous columns and the output block; this module runs the evaluator over them.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/step_context.hpp"
+#include "quorva/indicators/text.hpp"
+#include "quorva/indicators/validate.hpp"
 
 namespace qi = quorva::indicators;
 
@@ -53,12 +59,19 @@ class Column {
   bool present() const { return data_ != nullptr; }
   double d(Py_ssize_t i) const { return static_cast<const double*>(data_)[i]; }
   std::int64_t q(Py_ssize_t i) const { return static_cast<const std::int64_t*>(data_)[i]; }
+  const double* d_data() const { return static_cast<const double*>(data_); }
+  const std::int64_t* q_data() const { return static_cast<const std::int64_t*>(data_); }
 
  private:
   Py_buffer view_{};
   bool held_ = false;
   const void* data_ = nullptr;
 };
+
+PyObject* Py_NewRefCompat(PyObject* o) {
+  Py_INCREF(o);
+  return o;
+}
 
 bool read_params(PyObject* seq, std::vector<double>& out) {
   PyObject* fast = PySequence_Fast(seq, "params must be a sequence of numbers");
@@ -85,6 +98,233 @@ qi::EvaluatorPtr build(const char* name, Py_ssize_t name_len, const std::vector<
     return nullptr;
   }
   return std::move(built).value();
+}
+
+
+// ---- Side records from Python objects ---------------------------------------------------------
+// A record is a mapping with the JSON keys, or a sequence holding the values in field order.
+
+PyObject* field(PyObject* rec, const char* key, Py_ssize_t index) {
+  if (PyDict_Check(rec)) return PyDict_GetItemString(rec, key);  // borrowed, may be null
+  if (PyList_Check(rec) || PyTuple_Check(rec)) {
+    if (index < PySequence_Fast_GET_SIZE(rec)) return PySequence_Fast_GET_ITEM(rec, index);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool check_record(PyObject* rec, const char* what) {
+  if (PyDict_Check(rec) || PyList_Check(rec) || PyTuple_Check(rec)) return true;
+  PyErr_Format(PyExc_TypeError, "%s must be a dict or a sequence, not %.80s", what,
+               Py_TYPE(rec)->tp_name);
+  return false;
+}
+
+bool get_double(PyObject* rec, const char* key, Py_ssize_t index, bool required, double& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) {
+    if (!required) return true;
+    PyErr_Format(PyExc_ValueError, "missing field `%s`", key);
+    return false;
+  }
+  out = PyFloat_AsDouble(v);
+  return !(out == -1.0 && PyErr_Occurred());
+}
+
+bool get_int64(PyObject* rec, const char* key, Py_ssize_t index, std::int64_t& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) return true;
+  out = PyLong_AsLongLong(v);
+  return !(out == -1 && PyErr_Occurred());
+}
+
+bool get_bool(PyObject* rec, const char* key, Py_ssize_t index, bool& out) {
+  PyObject* v = field(rec, key, index);
+  if (v == nullptr || v == Py_None) return true;
+  const int t = PyObject_IsTrue(v);
+  if (t < 0) return false;
+  out = t == 1;
+  return true;
+}
+
+bool to_deriv(PyObject* rec, qi::DerivativesTick& t) {
+  if (!check_record(rec, "a derivatives tick")) return false;
+  static const char* kKeys[11] = {"funding_rate",     "mark_price",       "index_price",
+                                  "futures_price",    "open_interest",    "long_size",
+                                  "short_size",       "taker_buy_volume", "taker_sell_volume",
+                                  "long_liquidation", "short_liquidation"};
+  double* dst[11] = {&t.funding_rate,      &t.mark_price,        &t.index_price,
+                     &t.futures_price,     &t.open_interest,     &t.long_size,
+                     &t.short_size,        &t.taker_buy_volume,  &t.taker_sell_volume,
+                     &t.long_liquidation,  &t.short_liquidation};
+  for (Py_ssize_t i = 0; i < 11; ++i) {
+    if (!get_double(rec, kKeys[i], i, true, *dst[i])) return false;
+  }
+  return get_int64(rec, "timestamp", 11, t.timestamp);
+}
+
+bool to_levels(PyObject* seq, std::vector<qi::Level>& out) {
+  PyObject* fast = PySequence_Fast(seq, "book sides must be sequences of levels");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  out.resize(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    qi::Level& l = out[static_cast<std::size_t>(i)];
+    if (!check_record(rec, "a level") || !get_double(rec, "price", 0, true, l.price) ||
+        !get_double(rec, "size", 1, true, l.size)) {
+      Py_DECREF(fast);
+      return false;
+    }
+  }
+  Py_DECREF(fast);
+  return true;
+}
+
+bool to_book(PyObject* rec, qi::OrderBook& b) {
+  if (!check_record(rec, "an order book")) return false;
+  PyObject* bids = field(rec, "bids", 0);
+  PyObject* asks = field(rec, "asks", 1);
+  if (bids == nullptr || asks == nullptr) {
+    PyErr_SetString(PyExc_ValueError, bids == nullptr ? "missing field `bids`"
+                                                      : "missing field `asks`");
+    return false;
+  }
+  return to_levels(bids, b.bids) && to_levels(asks, b.asks);
+}
+
+bool to_trades(PyObject* seq, std::vector<qi::TradePrint>& out) {
+  PyObject* fast = PySequence_Fast(seq, "trades must be a sequence of trades");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  out.resize(static_cast<std::size_t>(n));
+  bool ok = true;
+  for (Py_ssize_t i = 0; i < n && ok; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    qi::TradePrint& t = out[static_cast<std::size_t>(i)];
+    ok = check_record(rec, "a trade") && get_double(rec, "price", 0, true, t.price) &&
+         get_double(rec, "size", 1, true, t.size) && get_int64(rec, "timestamp", 3, t.timestamp);
+    if (!ok) break;
+    PyObject* side = field(rec, "side", 2);
+    const char* text = side != nullptr && PyUnicode_Check(side) ? PyUnicode_AsUTF8(side) : nullptr;
+    if (text != nullptr && std::strcmp(text, "buy") == 0) {
+      t.side = qi::Side::Buy;
+    } else if (text != nullptr && std::strcmp(text, "sell") == 0) {
+      t.side = qi::Side::Sell;
+    } else {
+      PyErr_Clear();
+      PyErr_SetString(PyExc_ValueError, "trade side must be \"buy\" or \"sell\"");
+      ok = false;
+    }
+  }
+  Py_DECREF(fast);
+  return ok;
+}
+
+bool to_section(PyObject* rec, qi::CrossSection& s) {
+  if (!check_record(rec, "a cross-section")) return false;
+  PyObject* members = field(rec, "members", 0);
+  if (members == nullptr) {
+    PyErr_SetString(PyExc_ValueError, "missing field `members`");
+    return false;
+  }
+  PyObject* fast = PySequence_Fast(members, "members must be a sequence");
+  if (fast == nullptr) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  s.members.resize(static_cast<std::size_t>(n));
+  bool ok = true;
+  for (Py_ssize_t i = 0; i < n && ok; ++i) {
+    PyObject* m = PySequence_Fast_GET_ITEM(fast, i);
+    qi::CrossSectionMember& x = s.members[static_cast<std::size_t>(i)];
+    ok = check_record(m, "a cross-section member") && get_double(m, "change", 0, true, x.change) &&
+         get_double(m, "volume", 1, true, x.volume) && get_bool(m, "new_high", 2, x.new_high) &&
+         get_bool(m, "new_low", 3, x.new_low);
+  }
+  Py_DECREF(fast);
+  return ok && get_int64(rec, "timestamp", 1, s.timestamp);
+}
+
+// The side feeds of every step, converted and validated before the run.
+struct Sides {
+  std::vector<std::optional<qi::DerivativesTick>> derivs;
+  std::vector<std::optional<qi::OrderBook>> books;
+  std::vector<std::vector<qi::TradePrint>> trades;
+  std::vector<std::optional<qi::CrossSection>> sections;
+};
+
+bool fail_invalid(Py_ssize_t step, const qi::CoreError& e) {
+  PyErr_Format(PyExc_ValueError, "step %zd: %s", step, e.display().c_str());
+  return false;
+}
+
+template <class T, class Convert, class Validate>
+bool convert_steps(PyObject* seq, const char* name, Py_ssize_t n, std::vector<T>& out,
+                   Convert convert, Validate validate) {
+  if (seq == Py_None) return true;
+  PyObject* fast = PySequence_Fast(seq, "side feeds must be sequences with one entry per step");
+  if (fast == nullptr) return false;
+  if (PySequence_Fast_GET_SIZE(fast) != n) {
+    PyErr_Format(PyExc_ValueError, "%s has %zd entries, expected %zd", name,
+                 PySequence_Fast_GET_SIZE(fast), n);
+    Py_DECREF(fast);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    if (rec == Py_None) continue;
+    if (!convert(rec, out[static_cast<std::size_t>(i)]) ||
+        !validate(i, out[static_cast<std::size_t>(i)])) {
+      Py_DECREF(fast);
+      return false;
+    }
+  }
+  Py_DECREF(fast);
+  return true;
+}
+
+bool read_sides(PyObject* derivs, PyObject* books, PyObject* trades, PyObject* sections,
+                Py_ssize_t n, Sides& s) {
+  return convert_steps(
+             derivs, "derivs", n, s.derivs,
+             [](PyObject* r, std::optional<qi::DerivativesTick>& o) {
+               return to_deriv(r, o.emplace());
+             },
+             [](Py_ssize_t i, const std::optional<qi::DerivativesTick>& o) {
+               auto e = qi::validate_derivatives_tick(*o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             books, "books", n, s.books,
+             [](PyObject* r, std::optional<qi::OrderBook>& o) { return to_book(r, o.emplace()); },
+             [](Py_ssize_t i, const std::optional<qi::OrderBook>& o) {
+               auto e = qi::validate_order_book(*o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             trades, "trades", n, s.trades,
+             [](PyObject* r, std::vector<qi::TradePrint>& o) { return to_trades(r, o); },
+             [](Py_ssize_t i, const std::vector<qi::TradePrint>& o) {
+               auto e = qi::validate_trades(o);
+               return e ? fail_invalid(i, *e) : true;
+             }) &&
+         convert_steps(
+             sections, "sections", n, s.sections,
+             [](PyObject* r, std::optional<qi::CrossSection>& o) {
+               return to_section(r, o.emplace());
+             },
+             [](Py_ssize_t i, const std::optional<qi::CrossSection>& o) {
+               auto e = qi::validate_cross_section(*o);
+               return e ? fail_invalid(i, *e) : true;
+             });
+}
+
+void attach_sides(const Sides& s, std::size_t i, qi::StepContext& ctx) {
+  ctx.deriv = i < s.derivs.size() && s.derivs[i] ? &*s.derivs[i] : nullptr;
+  ctx.book = i < s.books.size() && s.books[i] ? &*s.books[i] : nullptr;
+  ctx.trades = i < s.trades.size() ? std::span<const qi::TradePrint>(s.trades[i])
+                                   : std::span<const qi::TradePrint>();
+  ctx.section = i < s.sections.size() && s.sections[i] ? &*s.sections[i] : nullptr;
 }
 
 PyObject* py_catalogue(PyObject*, PyObject*) {
@@ -120,18 +360,23 @@ PyObject* py_catalogue(PyObject*, PyObject*) {
   return list;
 }
 
-// run(name, params, n, time, open, high, low, close, volume, reference, out)
+// run(name, params, n, time, open, high, low, close, volume, reference, out,
+//     derivs, books, trades, sections)
 // `out` is a writable float64 block of (1 + number of suffixes) x n values, pre-filled with NaN;
 // row 0 receives the value, row 1 + j the j-th secondary output.
 PyObject* py_run(PyObject*, PyObject* args) {
   const char* name;
   Py_ssize_t name_len;
   PyObject *params_obj, *cols[7], *out_obj;
+  PyObject *derivs = Py_None, *books = Py_None, *trades = Py_None, *sections = Py_None;
   Py_ssize_t n;
-  if (!PyArg_ParseTuple(args, "s#OnOOOOOOOO", &name, &name_len, &params_obj, &n, &cols[0],
-                        &cols[1], &cols[2], &cols[3], &cols[4], &cols[5], &cols[6], &out_obj)) {
+  if (!PyArg_ParseTuple(args, "s#OnOOOOOOOO|OOOO", &name, &name_len, &params_obj, &n, &cols[0],
+                        &cols[1], &cols[2], &cols[3], &cols[4], &cols[5], &cols[6], &out_obj,
+                        &derivs, &books, &trades, &sections)) {
     return nullptr;
   }
+  Sides sides;
+  if (!read_sides(derivs, books, trades, sections, n, sides)) return nullptr;
   std::vector<double> params;
   if (!read_params(params_obj, params)) return nullptr;
   qi::EvaluatorPtr ev = build(name, name_len, params);
@@ -144,7 +389,6 @@ PyObject* py_run(PyObject*, PyObject* args) {
   }
   Py_buffer out;
   if (PyObject_GetBuffer(out_obj, &out, PyBUF_C_CONTIGUOUS | PyBUF_WRITABLE) != 0) return nullptr;
-  const std::size_t width = ev->outputs().size();
   double* dst = static_cast<double*>(out.buf);
   if (out.len < static_cast<Py_ssize_t>(sizeof(double)) * n) {
     PyBuffer_Release(&out);
@@ -153,91 +397,267 @@ PyObject* py_run(PyObject*, PyObject* args) {
   }
   const Py_ssize_t rows = out.len / static_cast<Py_ssize_t>(sizeof(double)) / (n > 0 ? n : 1);
 
+  qi::ColumnBlock block;
+  block.n = static_cast<std::size_t>(n);
+  std::vector<double> nan_close;
+  if (!c[4].present()) nan_close.assign(block.n, NAN);
+  block.time = c[0].present() ? c[0].q_data() : nullptr;
+  block.open = c[1].present() ? c[1].d_data() : nullptr;
+  block.high = c[2].present() ? c[2].d_data() : nullptr;
+  block.low = c[3].present() ? c[3].d_data() : nullptr;
+  block.close = c[4].present() ? c[4].d_data() : nan_close.data();
+  block.volume = c[5].present() ? c[5].d_data() : nullptr;
+  block.out = dst;
+  block.rows = static_cast<std::size_t>(rows);
+  const bool batch = !c[6].present() && sides.derivs.empty() && sides.books.empty() &&
+                     sides.trades.empty() && sides.sections.empty();
+
   Py_BEGIN_ALLOW_THREADS
-  qi::StepContext ctx;
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    const double close = c[4].present() ? c[4].d(i) : NAN;
-    ctx.candle.time = c[0].present() ? c[0].q(i) : static_cast<std::int64_t>(i);
-    ctx.candle.open = c[1].present() ? c[1].d(i) : close;
-    ctx.candle.high = c[2].present() ? c[2].d(i) : close;
-    ctx.candle.low = c[3].present() ? c[3].d(i) : close;
-    ctx.candle.close = close;
-    ctx.candle.volume = c[5].present() ? c[5].d(i) : 0.0;
-    if (c[6].present()) {
-      ctx.reference = c[6].d(i);
-    } else {
-      ctx.reference.reset();
-    }
-    if (auto v = ev->update(ctx)) {
-      dst[i] = *v;
-      auto outs = ev->outputs();
-      for (std::size_t j = 0; j < outs.size() && static_cast<Py_ssize_t>(j + 1) < rows; ++j) {
-        dst[static_cast<Py_ssize_t>(j + 1) * n + i] = outs[j].value;
+  if (!batch || !ev->run_columns(block)) {
+    qi::StepContext ctx;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      ctx.candle = block.candle(static_cast<std::size_t>(i));
+      if (c[6].present()) {
+        ctx.reference = c[6].d(i);
+      } else {
+        ctx.reference.reset();
+      }
+      attach_sides(sides, static_cast<std::size_t>(i), ctx);
+      if (auto v = ev->update(ctx)) {
+        dst[i] = *v;
+        auto outs = ev->outputs();
+        for (std::size_t j = 0; j < outs.size() && static_cast<Py_ssize_t>(j + 1) < rows; ++j) {
+          dst[static_cast<Py_ssize_t>(j + 1) * n + i] = outs[j].value;
+        }
       }
     }
   }
-  (void)width;
   Py_END_ALLOW_THREADS
   PyBuffer_Release(&out);
   Py_RETURN_NONE;
 }
 
-// ---- The streaming object -------------------------------------------------------------------
 
-struct StreamObject {
-  PyObject_HEAD
-  qi::Evaluator* ev;
-};
-
-void stream_dealloc(StreamObject* self) {
-  delete self->ev;
-  Py_TYPE(self)->tp_free(reinterpret_cast<PyObject*>(self));
-}
-
-PyObject* stream_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-  static const char* kw[] = {"name", "params", nullptr};
+// _soak(name, params, steps) -> bytes of heap still in use after `steps` synthetic steps beyond
+// what was in use after the first tenth of them: a cheap check that an evaluator does not grow.
+PyObject* py_soak(PyObject*, PyObject* args) {
   const char* name;
   Py_ssize_t name_len;
   PyObject* params_obj;
-  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "s#O", const_cast<char**>(kw), &name, &name_len,
-                                   &params_obj)) {
-    return nullptr;
-  }
+  Py_ssize_t steps;
+  if (!PyArg_ParseTuple(args, "s#On", &name, &name_len, &params_obj, &steps)) return nullptr;
   std::vector<double> params;
   if (!read_params(params_obj, params)) return nullptr;
   qi::EvaluatorPtr ev = build(name, name_len, params);
   if (!ev) return nullptr;
-  auto* self = reinterpret_cast<StreamObject*>(type->tp_alloc(type, 0));
-  if (self == nullptr) return nullptr;
+  long long delta = 0;
+  Py_BEGIN_ALLOW_THREADS
+  qi::DerivativesTick tick{0.0001, 100, 100, 100.5, 1e6, 5e5, 5e5, 1e3, 1e3, 10, 10, 0};
+  qi::OrderBook book{{{99.9, 5}, {99.8, 7}, {99.7, 9}}, {{100.1, 4}, {100.2, 6}, {100.3, 8}}};
+  std::vector<qi::TradePrint> trades{{100.0, 1.0, qi::Side::Buy, 0}, {99.95, 2.0, qi::Side::Sell, 0}};
+  qi::CrossSection section{{{1.0, 100, true, false, true, false}, {-0.5, 50, false, true, false, true}}, 0};
+  std::uint64_t state = 88172645463325252ull;
+  double close = 100.0;
+  qi::StepContext ctx;
+  ctx.deriv = &tick;
+  ctx.book = &book;
+  ctx.trades = trades;
+  ctx.section = &section;
+  std::size_t mark = 0;
+  for (Py_ssize_t i = 0; i < steps; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double u = static_cast<double>(state >> 11) / 9007199254740992.0;
+    const double open = close;
+    close = close * (1.0 + 0.02 * (u - 0.5));
+    ctx.candle = {static_cast<std::int64_t>(i) * 60, open, std::max(open, close) * 1.002,
+                  std::min(open, close) * 0.998, close, 1000.0 + 500.0 * u};
+    ctx.reference = 50.0 + 10.0 * u;
+    tick.mark_price = close;
+    tick.futures_price = close * 1.001;
+    tick.open_interest = 1e6 * (1.0 + u);
+    section.members[0].change = u - 0.5;
+    trades[0].price = close;
+    trades[1].size = 1.0 + u;
+    (void)ev->update(ctx);
+    if (i + 1 == steps / 10) mark = mallinfo2().uordblks;
+  }
+  delta = static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(mark);
+  Py_END_ALLOW_THREADS
+  return PyLong_FromLongLong(delta);
+}
+
+// ---- The streaming object -------------------------------------------------------------------
+
+struct IndicatorObject {
+  PyObject_HEAD
+  qi::Evaluator* ev;
+  qi::EvaluatorKind kind;
+  PyObject* name;    // str
+  PyObject* params;  // tuple of float
+};
+
+void indicator_dealloc(IndicatorObject* self) {
+  delete self->ev;
+  Py_XDECREF(self->name);
+  Py_XDECREF(self->params);
+  PyTypeObject* type = Py_TYPE(self);
+  type->tp_free(reinterpret_cast<PyObject*>(self));
+  Py_DECREF(type);
+}
+
+PyObject* indicator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+  static const char* kw[] = {"name", "params", nullptr};
+  PyObject* name_obj;
+  PyObject* params_obj = nullptr;
+  if (!PyArg_ParseTupleAndKeywords(args, kwargs, "U|O", const_cast<char**>(kw), &name_obj,
+                                   &params_obj)) {
+    return nullptr;
+  }
+  Py_ssize_t name_len;
+  const char* name = PyUnicode_AsUTF8AndSize(name_obj, &name_len);
+  if (name == nullptr) return nullptr;
+  std::vector<double> params;
+  if (params_obj != nullptr && !read_params(params_obj, params)) return nullptr;
+  qi::EvaluatorPtr ev = build(name, name_len, params);
+  if (!ev) return nullptr;
+  PyObject* param_tuple = PyTuple_New(static_cast<Py_ssize_t>(params.size()));
+  if (param_tuple == nullptr) return nullptr;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    PyTuple_SET_ITEM(param_tuple, i, PyFloat_FromDouble(params[i]));
+  }
+  auto* self = reinterpret_cast<IndicatorObject*>(type->tp_alloc(type, 0));
+  if (self == nullptr) {
+    Py_DECREF(param_tuple);
+    return nullptr;
+  }
+  const qi::CatalogueEntry* entry =
+      qi::find_entry(std::string_view(name, static_cast<std::size_t>(name_len)));
+  self->kind = entry->kind;
   self->ev = ev.release();
+  Py_INCREF(name_obj);
+  self->name = name_obj;
+  self->params = param_tuple;
   return reinterpret_cast<PyObject*>(self);
 }
 
-// step(time, open, high, low, close, volume, reference_or_None) -> float | None
-PyObject* stream_step(StreamObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != 7) {
-    PyErr_SetString(PyExc_TypeError, "step takes 7 arguments");
+enum Arg { kClose, kOpen, kHigh, kLow, kVolume, kTime, kReference, kDeriv, kBook, kTrades,
+           kSection, kArgCount };
+const char* const kArgNames[kArgCount] = {"close",     "open",  "high",   "low",
+                                          "volume",    "time",  "reference", "deriv",
+                                          "book",      "trades", "section"};
+
+bool as_double(PyObject* o, double& out) {
+  out = PyFloat_Check(o) ? PyFloat_AS_DOUBLE(o) : PyFloat_AsDouble(o);
+  return !(out == -1.0 && PyErr_Occurred());
+}
+
+// update(close=None, *, open=None, high=None, low=None, volume=0.0, time=0, reference=None,
+//        deriv=None, book=None, trades=None, section=None) -> float | None
+PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssize_t nargs,
+                           PyObject* kwnames) {
+  PyObject* a[kArgCount] = {};
+  if (nargs > 1) {
+    PyErr_SetString(PyExc_TypeError, "update() takes the close as its only positional argument");
     return nullptr;
   }
-  qi::StepContext ctx;
-  ctx.candle.time = PyLong_AsLongLong(args[0]);
-  if (ctx.candle.time == -1 && PyErr_Occurred()) return nullptr;
-  double* fields[5] = {&ctx.candle.open, &ctx.candle.high, &ctx.candle.low, &ctx.candle.close,
-                       &ctx.candle.volume};
-  for (int i = 0; i < 5; ++i) {
-    *fields[i] = PyFloat_AsDouble(args[1 + i]);
-    if (*fields[i] == -1.0 && PyErr_Occurred()) return nullptr;
+  if (nargs == 1) a[kClose] = args[0];
+  if (kwnames != nullptr) {
+    const Py_ssize_t nk = PyTuple_GET_SIZE(kwnames);
+    for (Py_ssize_t k = 0; k < nk; ++k) {
+      PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+      int found = -1;
+      for (int j = 0; j < kArgCount; ++j) {
+        if (PyUnicode_CompareWithASCIIString(key, kArgNames[j]) == 0) {
+          found = j;
+          break;
+        }
+      }
+      if (found < 0 || a[found] != nullptr) {
+        PyErr_Format(PyExc_TypeError, found < 0 ? "update() got an unexpected keyword argument '%U'"
+                                                : "update() got multiple values for argument '%U'",
+                     key);
+        return nullptr;
+      }
+      a[found] = args[nargs + k];
+    }
   }
-  if (args[6] != Py_None) {
-    const double r = PyFloat_AsDouble(args[6]);
-    if (r == -1.0 && PyErr_Occurred()) return nullptr;
+  for (int j = 0; j < kArgCount; ++j) {
+    if (a[j] == Py_None) a[j] = nullptr;
+  }
+
+  // The candle fields this kind reads must be given.
+  const char* missing = nullptr;
+  switch (self->kind) {
+    case qi::EvaluatorKind::Bar:
+      if (!a[kOpen]) missing = "open";
+      else if (!a[kHigh]) missing = "high";
+      else if (!a[kLow]) missing = "low";
+      else if (!a[kClose]) missing = "close";
+      break;
+    case qi::EvaluatorKind::ReferencePair:
+      if (!a[kClose]) missing = "close";
+      else if (!a[kReference]) missing = "reference";
+      break;
+    case qi::EvaluatorKind::CloseSeries:
+    case qi::EvaluatorKind::TradesAndBooks:
+      if (!a[kClose]) missing = "close";
+      break;
+    default:
+      break;
+  }
+  if (missing != nullptr) {
+    PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, missing);
+    return nullptr;
+  }
+
+  qi::StepContext ctx;
+  double close = NAN;
+  if (a[kClose] && !as_double(a[kClose], close)) return nullptr;
+  ctx.candle.close = close;
+  ctx.candle.open = ctx.candle.high = ctx.candle.low = close;
+  if (a[kOpen] && !as_double(a[kOpen], ctx.candle.open)) return nullptr;
+  if (a[kHigh] && !as_double(a[kHigh], ctx.candle.high)) return nullptr;
+  if (a[kLow] && !as_double(a[kLow], ctx.candle.low)) return nullptr;
+  if (a[kVolume] && !as_double(a[kVolume], ctx.candle.volume)) return nullptr;
+  if (a[kTime]) {
+    ctx.candle.time = PyLong_AsLongLong(a[kTime]);
+    if (ctx.candle.time == -1 && PyErr_Occurred()) return nullptr;
+  }
+  if (a[kReference]) {
+    double r;
+    if (!as_double(a[kReference], r)) return nullptr;
     ctx.reference = r;
+  }
+
+  if (a[kDeriv] || a[kBook] || a[kTrades] || a[kSection]) {
+    PyObject* one[4];
+    const int keys[4] = {kDeriv, kBook, kTrades, kSection};
+    for (int i = 0; i < 4; ++i) {
+      one[i] = a[keys[i]] ? PyTuple_Pack(1, a[keys[i]]) : Py_None;
+      if (one[i] == nullptr) {
+        for (int j = 0; j < i; ++j) {
+          if (one[j] != Py_None) Py_DECREF(one[j]);
+        }
+        return nullptr;
+      }
+    }
+    Sides sides;
+    const bool ok = read_sides(one[0], one[1], one[2], one[3], 1, sides);
+    for (int i = 0; i < 4; ++i) {
+      if (one[i] != Py_None) Py_DECREF(one[i]);
+    }
+    if (!ok) return nullptr;
+    attach_sides(sides, 0, ctx);
+    if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
+    Py_RETURN_NONE;
   }
   if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
   Py_RETURN_NONE;
 }
 
-PyObject* stream_outputs(StreamObject* self, PyObject*) {
+PyObject* indicator_outputs(IndicatorObject* self, void*) {
   auto outs = self->ev->outputs();
   PyObject* d = PyDict_New();
   if (d == nullptr) return nullptr;
@@ -253,35 +673,65 @@ PyObject* stream_outputs(StreamObject* self, PyObject*) {
   return d;
 }
 
-PyObject* stream_warmup(StreamObject* self, void*) {
+PyObject* indicator_warmup(IndicatorObject* self, void*) {
   return PyLong_FromSize_t(self->ev->warmup());
 }
 
-PyMethodDef kStreamMethods[] = {
-    {"step", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(stream_step)),
-     METH_FASTCALL, "step(time, open, high, low, close, volume, reference)\n--\n\nOne step."},
-    {"outputs", reinterpret_cast<PyCFunction>(stream_outputs), METH_NOARGS,
-     "outputs($self)\n--\n\nThe secondary values of the last step that yielded."},
+PyObject* indicator_name(IndicatorObject* self, void*) { return Py_NewRefCompat(self->name); }
+PyObject* indicator_params(IndicatorObject* self, void*) {
+  return Py_NewRefCompat(self->params);
+}
+
+PyObject* indicator_repr(IndicatorObject* self) {
+  std::string text = "Indicator(";
+  Py_ssize_t len;
+  const char* name = PyUnicode_AsUTF8AndSize(self->name, &len);
+  if (name == nullptr) return nullptr;
+  text.append(name, static_cast<std::size_t>(len));
+  text.push_back('(');
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(self->params); ++i) {
+    if (i) text.push_back(',');
+    text += quorva::plain_number(PyFloat_AS_DOUBLE(PyTuple_GET_ITEM(self->params, i)));
+  }
+  text += "))";
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyMethodDef kIndicatorMethods[] = {
+    {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "update($self, close=None, *, open=None, high=None, low=None, volume=0.0, time=0, "
+     "reference=None, deriv=None, book=None, trades=None, section=None)\n--\n\n"
+     "Advance by one step; returns the value, or None when nothing is yielded. Give the\n"
+     "candle fields the indicator reads (bar indicators: open, high, low, close); side\n"
+     "records take the same forms as in compute()."},
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef kStreamGetSet[] = {
-    {"warmup", reinterpret_cast<getter>(stream_warmup), nullptr,
+PyGetSetDef kIndicatorGetSet[] = {
+    {"warmup", reinterpret_cast<getter>(indicator_warmup), nullptr,
      "Steps after which the indicator can first yield.", nullptr},
+    {"outputs", reinterpret_cast<getter>(indicator_outputs), nullptr,
+     "The named secondary values of the last update that yielded.", nullptr},
+    {"name", reinterpret_cast<getter>(indicator_name), nullptr, "The type name.", nullptr},
+    {"params", reinterpret_cast<getter>(indicator_params), nullptr, "The parameters.", nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-PyType_Slot kStreamSlots[] = {
-    {Py_tp_new, reinterpret_cast<void*>(stream_new)},
-    {Py_tp_dealloc, reinterpret_cast<void*>(stream_dealloc)},
-    {Py_tp_methods, kStreamMethods},
-    {Py_tp_getset, kStreamGetSet},
-    {Py_tp_doc, const_cast<char*>("_Stream(name, params)\n--\n\nOne streaming evaluator.")},
+PyType_Slot kIndicatorSlots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(indicator_new)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(indicator_dealloc)},
+    {Py_tp_methods, kIndicatorMethods},
+    {Py_tp_getset, kIndicatorGetSet},
+    {Py_tp_repr, reinterpret_cast<void*>(indicator_repr)},
+    {Py_tp_doc,
+     const_cast<char*>("Indicator(name, params=())\n--\n\n"
+                       "A streaming indicator from the catalogue, fed one step at a time.")},
     {0, nullptr},
 };
 
-PyType_Spec kStreamSpec = {"quorva_screener._indicators._Stream", sizeof(StreamObject), 0,
-                           Py_TPFLAGS_DEFAULT, kStreamSlots};
+PyType_Spec kIndicatorSpec = {"quorva_screener.indicators.Indicator", sizeof(IndicatorObject), 0,
+                              Py_TPFLAGS_DEFAULT, kIndicatorSlots};
 
 PyMethodDef kMethods[] = {
     {"catalogue", py_catalogue, METH_NOARGS,
@@ -289,13 +739,15 @@ PyMethodDef kMethods[] = {
     {"run", py_run, METH_VARARGS,
      "run(name, params, n, time, open, high, low, close, volume, reference, out)\n--\n\n"
      "Runs one evaluator over columns, writing values into `out`."},
+    {"_soak", py_soak, METH_VARARGS,
+     "_soak(name, params, steps)\n--\n\nHeap growth over synthetic steps (diagnostic)."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 int exec_module(PyObject* m) {
-  PyObject* type = PyType_FromModuleAndSpec(m, &kStreamSpec, nullptr);
+  PyObject* type = PyType_FromModuleAndSpec(m, &kIndicatorSpec, nullptr);
   if (type == nullptr) return -1;
-  if (PyModule_AddObject(m, "_Stream", type) != 0) {
+  if (PyModule_AddObject(m, "Indicator", type) != 0) {
     Py_DECREF(type);
     return -1;
   }

@@ -43,6 +43,11 @@ _NEEDS = {
     "close series": ("close",),
     "bar": ("open", "high", "low", "close"),
     "reference pair": ("close", "reference"),
+    "derivatives": ("derivs",),
+    "order book": ("books",),
+    "trades": ("trades",),
+    "trades and books": ("close", "trades", "books"),
+    "cross-section": ("sections",),
 }
 
 
@@ -76,13 +81,22 @@ def compute(
     volume: Any = None,
     time: Any = None,
     reference: Any = None,
+    derivs: Optional[Sequence[Any]] = None,
+    books: Optional[Sequence[Any]] = None,
+    trades: Optional[Sequence[Any]] = None,
+    sections: Optional[Sequence[Any]] = None,
 ) -> Dict[str, np.ndarray]:
     """Run indicator ``name`` with ``params`` over whole columns.
 
     Columns are NumPy float64 arrays (``time`` int64) or anything convertible;
-    contiguous float64 arrays are read in place. Returns ``{"value": ...,
-    suffix: ...}`` with NaN where the indicator yielded nothing. Unknown names
-    and bad parameters raise ``ValueError`` with the library's message.
+    contiguous float64 arrays are read in place. Feeds that are not columns are
+    per-step sequences of records (``None`` where a step has none): ``derivs``
+    of derivatives ticks, ``books`` of order books, ``trades`` of trade lists,
+    ``sections`` of cross-sections; a record is a dict with the JSON keys or a
+    sequence of its values in field order. Returns ``{"value": ..., suffix:
+    ...}`` with NaN where the indicator yielded nothing. Unknown names, bad
+    parameters and invalid records raise ``ValueError`` with the library's
+    message.
     """
     entry = _entry(name)
     columns = {
@@ -94,11 +108,14 @@ def compute(
         "reference": _float_column(reference),
     }
     times = None if time is None else np.ascontiguousarray(time, dtype=np.int64)
+    sides = {"derivs": derivs, "books": books, "trades": trades, "sections": sections}
     lengths = {k: len(v) for k, v in columns.items() if v is not None}
+    lengths.update({k: len(v) for k, v in sides.items() if v is not None})
     if times is not None:
         lengths["time"] = len(times)
     if entry is not None:
-        missing = [c for c in _NEEDS.get(entry.kind, ()) if columns.get(c) is None]
+        given = {**columns, **sides}
+        missing = [c for c in _NEEDS.get(entry.kind, ()) if given.get(c) is None]
         if missing:
             raise ValueError(
                 f"{name} ({entry.kind}) needs the column(s): {', '.join(missing)}"
@@ -120,6 +137,10 @@ def compute(
         columns["volume"],
         columns["reference"],
         out,
+        derivs,
+        books,
+        trades,
+        sections,
     )
     result = {"value": out[0]}
     for i, suffix in enumerate(suffixes):
@@ -127,60 +148,17 @@ def compute(
     return result
 
 
-class Indicator:
-    """A streaming indicator: feed one bar at a time with :meth:`update`.
+Indicator = _indicators.Indicator
+Indicator.__module__ = __name__
+Indicator.__doc__ = """A streaming indicator: feed one step at a time with ``update``.
 
     >>> sma = Indicator("Sma", [2])
-    >>> sma.update(close=1.0), sma.update(close=3.0)
+    >>> sma.update(1.0), sma.update(3.0)
     (None, 2.0)
+
+    ``update(close, *, open, high, low, volume, time, reference, deriv, book,
+    trades, section)`` returns the value or None; ``outputs`` holds the named
+    secondary values of the last update that yielded; ``warmup`` the steps
+    after which it can first yield. Bad names and parameters raise ValueError
+    with the library's message.
     """
-
-    __slots__ = ("name", "params", "_stream", "_needs")
-
-    def __init__(self, name: str, params: Sequence[float] = ()) -> None:
-        self.name = name
-        self.params = tuple(float(p) for p in params)
-        self._stream = _indicators._Stream(name, list(self.params))
-        entry = _entry(name)
-        self._needs = _NEEDS.get(entry.kind, ()) if entry is not None else ()
-
-    @property
-    def warmup(self) -> int:
-        """Steps after which the indicator can first yield."""
-        return self._stream.warmup
-
-    @property
-    def outputs(self) -> Dict[str, float]:
-        """The named secondary values of the last update that yielded."""
-        return self._stream.outputs()
-
-    def update(
-        self,
-        close: Optional[float] = None,
-        *,
-        open: Optional[float] = None,
-        high: Optional[float] = None,
-        low: Optional[float] = None,
-        volume: float = 0.0,
-        time: int = 0,
-        reference: Optional[float] = None,
-    ) -> Optional[float]:
-        """Advance by one step; returns the value, or None when nothing is yielded."""
-        given = {"open": open, "high": high, "low": low, "close": close, "reference": reference}
-        missing = [c for c in self._needs if given[c] is None]
-        if missing:
-            raise ValueError(f"{self.name} needs: {', '.join(missing)}")
-        c = float("nan") if close is None else close
-        return self._stream.step(
-            time,
-            c if open is None else open,
-            c if high is None else high,
-            c if low is None else low,
-            c,
-            volume,
-            reference,
-        )
-
-    def __repr__(self) -> str:
-        params = ",".join(f"{p:g}" for p in self.params)
-        return f"Indicator({self.name}({params}))"

@@ -15,6 +15,14 @@
 
 namespace quorva::indicators {
 
+// Writes a yielded value and the secondary outputs of row i into a column block.
+template <class Derived>
+inline void store_row(const Derived& d, const ColumnBlock& b, std::size_t i, double v) {
+  b.out[i] = v;
+  const auto outs = d.Derived::outputs();
+  for (std::size_t j = 0; j < outs.size() && j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = outs[j].value;
+}
+
 // Derived must provide `std::optional<double> step(double close)` and `warmup()`.
 template <class Derived>
 class CloseSeries : public Evaluator {
@@ -23,6 +31,16 @@ class CloseSeries : public Evaluator {
     const double x = ctx.candle.close;
     if (!std::isfinite(x)) return std::nullopt;
     return static_cast<Derived*>(this)->step(x);
+  }
+
+  bool run_columns(const ColumnBlock& b) final {
+    auto& d = *static_cast<Derived*>(this);
+    for (std::size_t i = 0; i < b.n; ++i) {
+      const double x = b.close[i];
+      if (!std::isfinite(x)) continue;
+      if (auto v = d.step(x)) store_row(d, b, i, *v);
+    }
+    return true;
   }
 };
 
@@ -33,6 +51,16 @@ class BarSeries : public Evaluator {
   std::optional<double> update(const StepContext& ctx) final {
     if (!candle_ok(ctx.candle)) return std::nullopt;
     return static_cast<Derived*>(this)->step(ctx.candle);
+  }
+
+  bool run_columns(const ColumnBlock& b) final {
+    auto& d = *static_cast<Derived*>(this);
+    for (std::size_t i = 0; i < b.n; ++i) {
+      const Candle bar = b.candle(i);
+      if (!candle_ok(bar)) continue;
+      if (auto v = d.step(bar)) store_row(d, b, i, *v);
+    }
+    return true;
   }
 };
 

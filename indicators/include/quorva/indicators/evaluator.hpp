@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,27 @@ struct Output {
   double value;
 };
 
+// Whole candle columns for a batch run (the array API). A null column is absent: open, high and
+// low default to the close, volume to 0, time to the row index. `out` holds `rows` lines of `n`
+// values: line 0 receives the value, line 1 + j the j-th secondary output, on steps that yield.
+struct ColumnBlock {
+  std::size_t n = 0;
+  const std::int64_t* time = nullptr;
+  const double* open = nullptr;
+  const double* high = nullptr;
+  const double* low = nullptr;
+  const double* close = nullptr;
+  const double* volume = nullptr;
+  double* out = nullptr;
+  std::size_t rows = 1;
+
+  Candle candle(std::size_t i) const {
+    const double c = close[i];
+    return {time ? time[i] : static_cast<std::int64_t>(i), open ? open[i] : c, high ? high[i] : c,
+            low ? low[i] : c, c, volume ? volume[i] : 0.0};
+  }
+};
+
 class Evaluator {
  public:
   virtual ~Evaluator() = default;
@@ -29,6 +51,13 @@ class Evaluator {
 
   // Steps after which the evaluator can first yield; constant for its life.
   virtual std::size_t warmup() const = 0;
+
+  // Runs over whole candle columns in one call, exactly as one update per row would. Returns
+  // false when the evaluator reads more than the candle and must be stepped row by row.
+  virtual bool run_columns(const ColumnBlock& block) {
+    (void)block;
+    return false;
+  }
 };
 
 using EvaluatorPtr = std::unique_ptr<Evaluator>;

@@ -1,0 +1,1 @@
+"""Benchmarks of quorva_screener against its peers; run with `python -m benchmarks`."""

@@ -1,0 +1,30 @@
+// Atr: Wilder's average true range over `period` bars, seeded with the mean of the first
+// `period` true ranges (H - L on the first bar, afterwards max(H - L, |H - Cp|, |L - Cp|)).
+#include "core/series.hpp"
+#include "core/true_range.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Atr final : public BarSeries<Atr> {
+ public:
+  explicit Atr(std::size_t period) : atr_(period), period_(period) {}
+
+  std::optional<double> step(const Candle& bar) { return atr_.push(bar); }
+  std::size_t warmup() const override { return period_; }
+
+ private:
+  AtrState atr_;
+  std::size_t period_;
+};
+
+}  // namespace
+
+Built make_atr(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Atr>(p.count(0));
+}
+
+}  // namespace quorva::indicators

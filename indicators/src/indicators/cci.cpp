@@ -1,0 +1,29 @@
+// Cci: the commodity channel index of the typical price over `period` bars.
+#include "core/cci_state.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Cci final : public BarSeries<Cci> {
+ public:
+  explicit Cci(std::size_t period) : cci_(period), period_(period) {}
+
+  std::optional<double> step(const Candle& bar) { return cci_.push(typical_price(bar)); }
+  std::size_t warmup() const override { return period_; }
+
+ private:
+  CciState cci_;
+  std::size_t period_;
+};
+
+}  // namespace
+
+Built make_cci(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Cci>(p.count(0));
+}
+
+}  // namespace quorva::indicators

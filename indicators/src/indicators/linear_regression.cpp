@@ -1,0 +1,103 @@
+// LinearRegression, LinRegSlope, LinRegIntercept and LinRegAngle: the least-squares line through
+// the last `period` closes, read as the fitted value at the newest close, the slope, the
+// intercept at the oldest close, and the slope's angle in degrees.
+#include <cmath>
+
+#include "core/lin_reg_state.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class LinearRegression final : public CloseSeries<LinearRegression> {
+ public:
+  explicit LinearRegression(std::size_t period) : fit_(period) {}
+
+  std::optional<double> step(double x) {
+    fit_.push(x);
+    if (!fit_.full()) return std::nullopt;
+    const double m = fit_.slope();
+    return (fit_.n() - 1.0) * m + fit_.intercept(m);
+  }
+  std::size_t warmup() const override { return fit_.window().capacity(); }
+
+ private:
+  LinRegState fit_;
+};
+
+class LinRegSlope final : public CloseSeries<LinRegSlope> {
+ public:
+  explicit LinRegSlope(std::size_t period) : fit_(period) {}
+
+  std::optional<double> step(double x) {
+    fit_.push(x);
+    if (!fit_.full()) return std::nullopt;
+    return fit_.slope();
+  }
+  std::size_t warmup() const override { return fit_.window().capacity(); }
+
+ private:
+  LinRegState fit_;
+};
+
+class LinRegIntercept final : public CloseSeries<LinRegIntercept> {
+ public:
+  explicit LinRegIntercept(std::size_t period) : fit_(period) {}
+
+  std::optional<double> step(double x) {
+    fit_.push(x);
+    if (!fit_.full()) return std::nullopt;
+    return fit_.intercept(fit_.slope());
+  }
+  std::size_t warmup() const override { return fit_.window().capacity(); }
+
+ private:
+  LinRegState fit_;
+};
+
+class LinRegAngle final : public CloseSeries<LinRegAngle> {
+ public:
+  explicit LinRegAngle(std::size_t period) : fit_(period) {}
+
+  std::optional<double> step(double x) {
+    fit_.push(x);
+    if (!fit_.full()) return std::nullopt;
+    return std::atan(fit_.slope()) * 57.29577951308232;
+  }
+  std::size_t warmup() const override { return fit_.window().capacity(); }
+
+ private:
+  LinRegState fit_;
+};
+
+std::optional<IndicatorError> check_fit_period(std::uint64_t n, std::string_view message) {
+  if (auto e = check_period(n)) return e;
+  if (n < 2) return IndicatorError::invalid_period(message);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Built make_linear_regression(const Params& p) {
+  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression needs period >= 2"));
+  return make<LinearRegression>(p.count(0));
+}
+
+Built make_lin_reg_slope(const Params& p) {
+  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression slope needs period >= 2"));
+  return make<LinRegSlope>(p.count(0));
+}
+
+Built make_lin_reg_intercept(const Params& p) {
+  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression intercept needs period >= 2"));
+  return make<LinRegIntercept>(p.count(0));
+}
+
+Built make_lin_reg_angle(const Params& p) {
+  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression slope needs period >= 2"));
+  return make<LinRegAngle>(p.count(0));
+}
+
+}  // namespace quorva::indicators

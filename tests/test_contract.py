@@ -1,0 +1,206 @@
+"""The contract every indicator of the catalogue must pass, run over every name that builds.
+
+Each name runs with its row of typical parameters (tests/contract_params.py) over a few hundred
+deterministic random bars carrying every feed: reference closes, derivatives ticks, order books,
+trades and cross-sections. A name that legitimately departs from a check is listed below with the
+reason; nothing is skipped silently.
+"""
+
+import math
+
+import numpy as np
+import pytest
+
+from contract_params import PARAMS
+from quorva_screener import indicators as ind
+
+N = 300
+BAD_AT = 150
+ENTRIES = {e.name: e for e in ind.catalogue()}
+TYPES = sorted(name for name, e in ENTRIES.items() if not e.alias_of)
+
+
+_PLACEHOLDER = {"count": 10, "real": 1.0, "i32": 0, "u32": 1}
+
+
+def _builds(name):
+    """Whether the factory of `name` exists in this build (parameters that pass reading reach it)."""
+    params = PARAMS.get(name) or [_PLACEHOLDER[k] for k in ENTRIES[name].params]
+    try:
+        ind.Indicator(name, params)
+    except ValueError as err:
+        return "is not built yet" not in str(err)
+    return True
+
+
+BUILT = [name for name in TYPES if _builds(name)]
+
+# Names whose first count parameter does not size a buffer, so a value above MAX_PERIOD builds.
+ACCEPTS_ABOVE_MAX_PERIOD = {}
+
+# Names that legitimately yield on a step whose own feed is absent or invalid, with the reason.
+YIELDS_WITHOUT_FEED = {}
+
+
+def market(seed, n=N):
+    """Deterministic bars with every side feed, as the array API takes them."""
+    rng = np.random.default_rng(seed)
+    close = 100.0 * np.exp(np.cumsum(rng.normal(0.0, 0.01, n)))
+    open_ = np.concatenate(([100.0], close[:-1]))
+    high = np.maximum(open_, close) * (1.0 + rng.uniform(0.0, 0.01, n))
+    low = np.minimum(open_, close) * (1.0 - rng.uniform(0.0, 0.01, n))
+    volume = rng.uniform(1000.0, 5000.0, n).round()
+    time = (1_700_000_000 + 3600 * np.arange(n)).astype(np.int64)
+    reference = 50.0 * np.exp(np.cumsum(rng.normal(0.0, 0.01, n)))
+    derivs, books, trades, sections = [], [], [], []
+    for i in range(n):
+        c = float(close[i])
+        derivs.append([float(rng.normal(0.0, 1e-4)), c, c * 0.999, c * 1.002,
+                       float(1e6 + 1e4 * i), float(rng.uniform(1e3, 2e3)), float(rng.uniform(1e3, 2e3)),
+                       float(rng.uniform(10, 20)), float(rng.uniform(10, 20)),
+                       float(rng.uniform(0, 5)), float(rng.uniform(0, 5)), int(time[i])])
+        spread = c * 1e-4
+        books.append({"bids": [[c - spread * k, float(rng.uniform(1, 10))] for k in (1, 2, 3, 4)],
+                      "asks": [[c + spread * k, float(rng.uniform(1, 10))] for k in (1, 2, 3, 4)]})
+        trades.append([[c + spread * float(rng.uniform(-2, 2)), float(rng.uniform(0.1, 3)),
+                        "buy" if rng.uniform() < 0.5 else "sell", int(time[i])]
+                       for _ in range(int(rng.integers(1, 4)))])
+        sections.append({"members": [[float(rng.normal(0, 1)), float(rng.uniform(100, 1000)),
+                                      bool(rng.uniform() < 0.1), bool(rng.uniform() < 0.1)]
+                                     for _ in range(20)], "timestamp": int(time[i])})
+    return dict(open=open_, high=high, low=low, close=close, volume=volume, time=time,
+                reference=reference, derivs=derivs, books=books, trades=trades, sections=sections)
+
+
+MARKET = market(7)
+OTHER = market(8)
+
+
+def with_bad_step(data, at):
+    """The same market with one step inserted at `at` that no evaluator may see: a non-finite
+    close (an invalid bar), no reference, no derivatives tick, no book, no trades, no section."""
+    out = {}
+    for key, col in data.items():
+        if isinstance(col, np.ndarray):
+            filler = col[at - 1] if key == "time" else np.nan
+            out[key] = np.concatenate((col[:at], [filler], col[at:])).astype(col.dtype)
+        else:
+            out[key] = col[:at] + [[] if key == "trades" else None] + col[at:]
+    return out
+
+
+def run(name, data):
+    return ind.compute(name, PARAMS[name], **data)
+
+
+def same(a, b):
+    return np.array_equal(a, b, equal_nan=True)
+
+
+def test_every_built_name_has_a_row():
+    assert [name for name in BUILT if name not in PARAMS] == []
+
+
+def test_rows_name_catalogue_types():
+    assert [name for name in PARAMS if name not in ENTRIES or ENTRIES[name].alias_of] == []
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_invisible_input(name):
+    base = run(name, MARKET)
+    bad = run(name, with_bad_step(MARKET, BAD_AT))
+    for key, line in base.items():
+        assert same(bad[key][:BAD_AT], line[:BAD_AT]), key
+        assert same(bad[key][BAD_AT + 1:], line[BAD_AT:]), key
+        if name not in YIELDS_WITHOUT_FEED:
+            assert math.isnan(bad[key][BAD_AT]), key
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_warmup_and_named_outputs(name):
+    out = run(name, MARKET)
+    warmup = ind.Indicator(name, PARAMS[name]).warmup
+    yielded = np.flatnonzero(~np.isnan(out["value"]))
+    if yielded.size:
+        assert yielded[0] + 1 >= warmup
+    suffixes = ENTRIES[name].suffixes
+    assert list(out) == ["value", *suffixes]
+    silent = np.isnan(out["value"])
+    for suffix in suffixes:
+        assert np.isnan(out[suffix][silent]).all(), suffix
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_streaming_matches_arrays(name):
+    out = run(name, MARKET)
+    stream = ind.Indicator(name, PARAMS[name])
+    suffixes = ENTRIES[name].suffixes
+    d = MARKET
+    for i in range(N):
+        v = stream.update(float(d["close"][i]), open=float(d["open"][i]), high=float(d["high"][i]),
+                          low=float(d["low"][i]), volume=float(d["volume"][i]),
+                          time=int(d["time"][i]), reference=float(d["reference"][i]),
+                          deriv=d["derivs"][i], book=d["books"][i], trades=d["trades"][i],
+                          section=d["sections"][i])
+        expected = out["value"][i]
+        if v is None:
+            assert math.isnan(expected), i
+            continue
+        assert same([v], [expected]), i
+        outputs = stream.outputs
+        assert list(outputs) == list(suffixes), i
+        for suffix in suffixes:
+            assert same([outputs[suffix]], [out[suffix][i]]), (i, suffix)
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_isolation(name):
+    first, second = ind.Indicator(name, PARAMS[name]), ind.Indicator(name, PARAMS[name])
+    a, b = [], []
+    for i in range(N):
+        for stream, d, got in ((first, MARKET, a), (second, OTHER, b)):
+            v = stream.update(float(d["close"][i]), open=float(d["open"][i]),
+                              high=float(d["high"][i]), low=float(d["low"][i]),
+                              volume=float(d["volume"][i]), time=int(d["time"][i]),
+                              reference=float(d["reference"][i]), deriv=d["derivs"][i],
+                              book=d["books"][i], trades=d["trades"][i], section=d["sections"][i])
+            got.append(math.nan if v is None else v)
+    assert same(a, run(name, MARKET)["value"])
+    assert same(b, run(name, OTHER)["value"])
+
+
+def _construction_cases(name):
+    entry = ENTRIES[name]
+    params = list(PARAMS[name])
+    cases = []
+    if entry.params:
+        cases.append((params[:-1], f"missing parameter #{len(entry.params) - 1}"))
+    for i, kind in enumerate(entry.params):
+        if kind == "count":
+            for bad, text in ((0, "0"), (2.5, "2.5")):
+                p = params.copy()
+                p[i] = bad
+                cases.append((p, f"parameter #{i} must be a positive integer, got {text}"))
+    return cases
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_construction_messages(name):
+    for params, reason in _construction_cases(name):
+        with pytest.raises(ValueError) as err:
+            ind.Indicator(name, params)
+        assert str(err.value) == f"invalid parameters for indicator {name}: {reason}"
+    counts = [i for i, k in enumerate(ENTRIES[name].params) if k == "count"]
+    if counts and name not in ACCEPTS_ABOVE_MAX_PERIOD:
+        p = list(PARAMS[name])
+        p[counts[0]] = ind.MAX_PERIOD + 1
+        with pytest.raises(ValueError) as err:
+            ind.Indicator(name, p)
+        assert str(err.value).startswith(f"invalid parameters for indicator {name}: ")
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_no_growth(name):
+    from quorva_screener import _indicators
+
+    assert _indicators._soak(name, PARAMS[name], 100_000) <= 1024
