@@ -190,3 +190,28 @@ def test_feed_batch_steps_every_candle_with_the_same_feeds():
              feeds={"trades": [[1, 1, "buy"]]}) == '{"ok":true}'
     assert c("evaluate") == ('{"matches":[{"symbol":"AAA","matched":true,"values":'
                              '{"Ema(3)":2.0}}],"scanned":1}')
+
+
+def test_output_fields_share_one_evaluator_with_the_bare_indicator():
+    from quorva_screener import indicators
+    import numpy as np
+
+    high = np.array([5, 6, 7, 6, 5, 8, 7, 6.0])
+    low, close = high - 2, high - 1
+    ref = indicators.compute("Aroon", [3], open=close, high=high, low=low, close=close)
+    c = Client(spec({"type": "all", "conditions": [
+        gt(ind("Aroon", 3), const(-1)),
+        gt(ind("Aroon", 3, field="up"), const(-1)),
+        gt(prev(ind("Aroon", 3.0, field="down"), 2), const(-1)),
+        {"type": "not", "condition": gt(ind("Aroon", 3, field="sideways"), const(-1))}]},
+        universe=["AAA"]))
+    for i in range(len(high)):
+        c("feed", symbol="AAA", candle=[i, close[i], high[i], low[i], close[i]])
+        out = c.json("evaluate")
+        if i < 5:  # two bars back of the first value
+            assert out["matches"] == []
+            continue
+        assert out["matches"][0]["values"] == {
+            "Aroon(3)": pytest.approx(ref["value"][i], abs=5e-9),
+            "Aroon(3).up": pytest.approx(ref["up"][i], abs=5e-9),
+            "prev(Aroon(3).down,2)": pytest.approx(ref["down"][i - 2], abs=5e-9)}
