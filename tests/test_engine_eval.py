@@ -53,6 +53,10 @@ CASES = [
     (cond("any", conditions=[close_gt(9), close_gt(0)]), [1], True),
     (cond("all", conditions=[close_gt(0), close_gt(9)]), [1], False),
     (cond("not", condition=cond("not", condition=close_gt(0))), [1], True),
+    # The deepest look-backs the schema allows cost nothing until bars arrive.
+    (gt(prev(prev(price(), 4294967295), 4294967295), const(0)), [1, 2, 3], False),
+    (cond("not", condition=cond("rising", expr=price(), bars=4294967295)), [1, 2, 3], True),
+    (cmp(prev(price(), 4294967295), "crosses_below", const(0)), [1, 2, 3], False),
 ]
 
 
