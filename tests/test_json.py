@@ -208,6 +208,15 @@ def test_repeated_keys_keep_the_last_value(screener):
     assert error_of(screener, text) == 'parse: invalid type: string "c", expected f64'
 
 
+def test_hundred_megabyte_text(screener):
+    filler = "é" * 50_000_000  # 100 MB of UTF-8
+    assert screener.command('{"cmd":"reset","note":"' + filler + '"}') == '{"ok":true}'
+    assert error_of(screener, '{"cmd":"reset","note":"' + filler + "\x01") == (
+        "parse: control character (\\u0000-\\u001F) found while parsing a string"
+        " at line 1 column 100000024"
+    )
+
+
 def test_big_text_parses_and_keeps_the_object_usable(screener):
     rows = ",".join("[%d,10.5,11.25,9.75,10.125,1000]" % i for i in range(400_000))
     text = '{"cmd":"feed_batch","symbol":"AAA","candles":[' + rows + ',[1,2]]}'
@@ -216,3 +225,44 @@ def test_big_text_parses_and_keeps_the_object_usable(screener):
         "parse: invalid length 2, expected struct Candle with 6 elements"
     )
     assert screener.command('{"cmd":"reset"}') == '{"ok":true}'
+
+
+from hypothesis import given, settings, strategies as st  # noqa: E402
+
+TEXT = st.text(st.characters(blacklist_categories=("Cs",)), max_size=40)
+
+
+@settings(max_examples=300, deadline=None)
+@given(name=TEXT, ascii_only=st.booleans())
+def test_strings_round_trip_through_reader_and_writer(name, ascii_only):
+    screener = Screener(SPEC)
+    text = json.dumps({"cmd": "unknown " + name}, ensure_ascii=ascii_only)
+    body = json.loads(screener.command(text))
+    assert body == {"error": "bad spec: unknown cmd: unknown " + name, "ok": False}
+
+
+JSON_VALUES = st.recursive(
+    st.none() | st.booleans() | st.integers(-(2**70), 2**70)
+    | st.floats(allow_nan=False, allow_infinity=False) | TEXT,
+    lambda inner: st.lists(inner, max_size=4) | st.dictionaries(TEXT, inner, max_size=4),
+    max_leaves=20,
+)
+
+
+@settings(max_examples=300, deadline=None)
+@given(value=JSON_VALUES, indent=st.sampled_from([None, 1, "\t"]))
+def test_any_json_text_is_read(value, indent):
+    screener = Screener(SPEC)
+    text = json.dumps({"cmd": "reset", "x": value}, indent=indent)
+    assert screener.command(text) == '{"ok":true}'
+
+
+@settings(max_examples=300, deadline=None)
+@given(x=st.floats(allow_nan=False, allow_infinity=False))
+def test_doubles_read_exactly_and_are_named_in_their_shortest_form(x):
+    # the candle's time must be an integer, so a double there is named in the message
+    screener = Screener(SPEC)
+    text = '{"cmd":"feed","symbol":"AAA","candle":[%s,1,1,1,1]}' % repr(x)
+    message = json.loads(screener.command(text))["error"]
+    named = message.split("`")[1]
+    assert float(named) == x and (named.startswith("-") == (str(x).startswith("-")))

@@ -73,6 +73,9 @@ POSITIONED = [
     ('[["AAA"],null,null,null,{"type":"all","conditions":[]},null,3,4]', "trailing characters at line 1 column 63"),
     ('[["AAA"],null,null,null,{"type":"cmp"}]', "missing field `left` at line 1 column 39"),
     ('[["AAA"],null,null,null,{"type":"cmp"},null]', "missing field `left` at line 1 column 39"),
+    ('[["AAA"],null,null,null,{"type":"cmp"} , \n null]', "missing field `left` at line 2 column 1"),
+    ('{"universe":["AAA"],"condition":%s,"rank":[{"kind":"const"}]}' % json.dumps(ALL, separators=(",", ":")),
+     "missing field `value` at line 1 column 88"),
     ('{"universe":["AAA"],"condition":{"type":"all","conditions":[]}}\x0c', "trailing characters at line 1 column 64"),
 ]
 

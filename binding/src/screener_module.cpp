@@ -28,8 +28,7 @@ ModuleState* state_of(PyObject* module) {
 }
 
 struct PyScreener {
-  PyObject_HEAD
-  qs::ScreenerEngine* engine;
+  PyObject_HEAD qs::ScreenerEngine* engine;
   std::atomic<bool> busy;
   unsigned long owner;
 };
@@ -62,8 +61,7 @@ PyObject* bind_one(const char* func, const char* name, PyObject* const* args, Py
     }
   }
   if (!found) {
-    PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'", func,
-                 name);
+    PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'", func, name);
   }
   return found;
 }
@@ -170,7 +168,8 @@ void screener_dealloc(PyObject* obj) {
     PyErr_Fetch(&et, &ev, &tb);
     PyErr_Format(PyExc_RuntimeError, "%s is unsendable, but is being dropped on another thread",
                  kTypeName);
-    PyErr_WriteUnraisable(obj);
+    // The object itself is being freed, so the report names its type, which outlives it.
+    PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(type));
     PyErr_Restore(et, ev, tb);
   }
   self->engine = nullptr;
@@ -200,8 +199,8 @@ PyObject* screener_command(PyObject* obj, PyObject* const* args, Py_ssize_t narg
   if (text_of(cmd_obj, "cmd_json", text)) {
     try {
       const std::string response = qs::run_command(*self->engine, text);
-      result = PyUnicode_FromStringAndSize(response.data(),
-                                           static_cast<Py_ssize_t>(response.size()));
+      result =
+          PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
     } catch (...) {
       raise_engine_failure();
     }
@@ -222,11 +221,10 @@ PyType_Slot kScreenerSlots[] = {
     {Py_tp_new, reinterpret_cast<void*>(screener_new)},
     {Py_tp_dealloc, reinterpret_cast<void*>(screener_dealloc)},
     {Py_tp_methods, kScreenerMethods},
-    {Py_tp_doc,
-     const_cast<char*>(
-         "Screener(spec_json)\n--\n\nA screener instance driven by JSON commands.\n\n"
-         "`unsendable`: the screener holds a streaming universe of stateful indicator\n"
-         "evaluators, so a handle is bound to the thread that created it.")},
+    {Py_tp_doc, const_cast<char*>(
+                    "Screener(spec_json)\n--\n\nA screener instance driven by JSON commands.\n\n"
+                    "`unsendable`: the screener holds a streaming universe of stateful indicator\n"
+                    "evaluators, so a handle is bound to the thread that created it.")},
     {0, nullptr},
 };
 
@@ -237,11 +235,7 @@ constexpr unsigned kTypeFlags = Py_TPFLAGS_DEFAULT;
 #endif
 
 PyType_Spec kScreenerSpec = {
-    "quorva_screener._quorva_screener.Screener",
-    sizeof(PyScreener),
-    0,
-    kTypeFlags,
-    kScreenerSlots,
+    "quorva_screener._quorva_screener.Screener", sizeof(PyScreener), 0, kTypeFlags, kScreenerSlots,
 };
 
 // ---- the module ----

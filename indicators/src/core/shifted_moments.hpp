@@ -79,12 +79,15 @@ class ShiftedMoments {
 };
 
 // A window of `period` values with its shifted moments: evict the oldest when full, add the new
-// value, then count the update towards re-centring.
+// value, then count the update towards re-centring. A window whose values are all equal is
+// recognised exactly (by the run of equal values at its newest end): its mean is that value and
+// its variance 0, whatever rounding residue the running sums still carry from earlier values.
 class MovingMoments {
  public:
   explicit MovingMoments(std::size_t period) : window_(period), moments_(period) {}
 
   void push(double x) {
+    run_ = (window_.size() > 0 && window_.newest() == x) ? run_ + 1 : 1;
     if (auto old = window_.push(x)) moments_.remove(*old);
     moments_.add(x);
     moments_.tick(window_);
@@ -94,14 +97,17 @@ class MovingMoments {
   std::size_t size() const { return window_.size(); }
   const Window<double>& window() const { return window_; }
   const ShiftedMoments& moments() const { return moments_; }
+  // Whether every value in the window is the same.
+  bool constant() const { return run_ >= window_.size(); }
 
-  double mean() const { return moments_.mean(window_.size()); }
-  double variance() const { return moments_.variance(window_.size()); }
-  double stddev() const { return moments_.stddev(window_.size()); }
+  double mean() const { return constant() ? window_.newest() : moments_.mean(window_.size()); }
+  double variance() const { return constant() ? 0.0 : moments_.variance(window_.size()); }
+  double stddev() const { return constant() ? 0.0 : moments_.stddev(window_.size()); }
 
  private:
   Window<double> window_;
   ShiftedMoments moments_;
+  std::size_t run_ = 0;
 };
 
 }  // namespace quorva::indicators

@@ -11,9 +11,12 @@ using json::Value;
 
 namespace {
 
-constexpr std::array<Field, 6> kCandleF = {
-    {{"time", true}, {"open", true}, {"high", true}, {"low", true}, {"close", true},
-     {"volume", false}}};
+constexpr std::array<Field, 6> kCandleF = {{{"time", true},
+                                            {"open", true},
+                                            {"high", true},
+                                            {"low", true},
+                                            {"close", true},
+                                            {"volume", false}}};
 constexpr std::array<Field, 4> kTradeF = {
     {{"price", true}, {"size", true}, {"side", true}, {"timestamp", false}}};
 constexpr std::array<Field, 2> kLevelF = {{{"price", true}, {"size", true}}};
@@ -73,15 +76,18 @@ bool read_opt(Value v, std::optional<T>& out, std::string& err, Read read) {
 bool read_trade(Value v, TradePrint& out, std::string& err) {
   return json::read_record(v, kTradeF, "struct TradePrint", err, [&](std::size_t f, Value x) {
     switch (f) {
-      case 0: return json::read_f64(x, out.price, err);
-      case 1: return json::read_f64(x, out.size, err);
+      case 0:
+        return json::read_f64(x, out.price, err);
+      case 1:
+        return json::read_f64(x, out.size, err);
       case 2: {
         int k = 0;
         if (!json::read_enum(x, kSides, k, err)) return false;
         out.side = static_cast<Side>(k);
         return true;
       }
-      default: return json::read_i64(x, out.timestamp, err);
+      default:
+        return json::read_i64(x, out.timestamp, err);
     }
   });
 }
@@ -117,10 +123,14 @@ bool read_member(Value v, CrossSectionMember& out, std::string& err) {
   return json::read_record(v, kMemberF, "struct CrossSectionMember", err,
                            [&](std::size_t f, Value x) {
                              switch (f) {
-                               case 0: return json::read_f64(x, out.change, err);
-                               case 1: return json::read_f64(x, out.volume, err);
-                               case 2: return json::read_bool(x, out.new_high, err);
-                               default: return json::read_bool(x, out.new_low, err);
+                               case 0:
+                                 return json::read_f64(x, out.change, err);
+                               case 1:
+                                 return json::read_f64(x, out.volume, err);
+                               case 2:
+                                 return json::read_bool(x, out.new_high, err);
+                               default:
+                                 return json::read_bool(x, out.new_low, err);
                              }
                            });
 }
@@ -135,11 +145,15 @@ bool read_section(Value v, CrossSection& out, std::string& err) {
 bool read_series(Value v, SymbolSeries& out, std::string& err) {
   return json::read_record(v, kSeriesF, "struct SymbolSeries", err, [&](std::size_t f, Value x) {
     switch (f) {
-      case 0: return read_candles(x, out.candles, err);
-      case 1: return read_opt(x, out.reference, err, read_candles);
+      case 0:
+        return read_candles(x, out.candles, err);
+      case 1:
+        return read_opt(x, out.reference, err, read_candles);
       case 2:
-        return read_opt(x, out.derivs, err, [](Value y, std::vector<DerivativesTick>& o,
-                                               std::string& e) { return read_vec(y, o, e, read_deriv); });
+        return read_opt(x, out.derivs, err,
+                        [](Value y, std::vector<DerivativesTick>& o, std::string& e) {
+                          return read_vec(y, o, e, read_deriv);
+                        });
       case 3:
         return read_opt(x, out.books, err, [](Value y, std::vector<OrderBook>& o, std::string& e) {
           return read_vec(y, o, e, read_book);
@@ -163,12 +177,18 @@ bool read_series(Value v, SymbolSeries& out, std::string& err) {
 bool read_candle(Value v, Candle& out, std::string& err) {
   return json::read_record(v, kCandleF, "struct Candle", err, [&](std::size_t f, Value x) {
     switch (f) {
-      case 0: return json::read_i64(x, out.time, err);
-      case 1: return json::read_f64(x, out.open, err);
-      case 2: return json::read_f64(x, out.high, err);
-      case 3: return json::read_f64(x, out.low, err);
-      case 4: return json::read_f64(x, out.close, err);
-      default: return json::read_f64(x, out.volume, err);
+      case 0:
+        return json::read_i64(x, out.time, err);
+      case 1:
+        return json::read_f64(x, out.open, err);
+      case 2:
+        return json::read_f64(x, out.high, err);
+      case 3:
+        return json::read_f64(x, out.low, err);
+      case 4:
+        return json::read_f64(x, out.close, err);
+      default:
+        return json::read_f64(x, out.volume, err);
     }
   });
 }
@@ -183,10 +203,14 @@ bool read_step_feeds(Value v, StepFeeds& out, std::string& err) {
       case 0:
         return read_opt(x, out.reference, err,
                         [](Value y, double& o, std::string& e) { return json::read_f64(y, o, e); });
-      case 1: return read_opt(x, out.deriv, err, read_deriv);
-      case 2: return read_opt(x, out.orderbook, err, read_book);
-      case 3: return read_opt(x, out.trades, err, read_trades);
-      default: return read_opt(x, out.cross_section, err, read_section);
+      case 1:
+        return read_opt(x, out.deriv, err, read_deriv);
+      case 2:
+        return read_opt(x, out.orderbook, err, read_book);
+      case 3:
+        return read_opt(x, out.trades, err, read_trades);
+      default:
+        return read_opt(x, out.cross_section, err, read_section);
     }
   });
 }

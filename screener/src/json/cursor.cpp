@@ -52,8 +52,8 @@ void put_utf8(char*& w, std::uint32_t cp) {
 // orders of magnitude apart.
 bool overflows(const char* s, const char* e) {
   if (s < e && *s == '-') ++s;
-  long lead = 0;  // digits before the point, leading zeros excluded
-  long zeros = 0; // zeros after the point before the first significant digit
+  long lead = 0;   // digits before the point, leading zeros excluded
+  long zeros = 0;  // zeros after the point before the first significant digit
   bool seen = false, point = false;
   const char* q = s;
   for (; q < e && *q != 'e' && *q != 'E'; ++q) {
@@ -162,14 +162,30 @@ bool Cursor::string(char*& arena, std::string_view& out) {
     if (c != '\\') return fail(msg::kControl, here());
     if (p_ >= n_) return fail(msg::kEofString, here());
     switch (b_[p_++]) {
-      case '"': *w++ = '"'; break;
-      case '\\': *w++ = '\\'; break;
-      case '/': *w++ = '/'; break;
-      case 'b': *w++ = '\b'; break;
-      case 'f': *w++ = '\f'; break;
-      case 'n': *w++ = '\n'; break;
-      case 'r': *w++ = '\r'; break;
-      case 't': *w++ = '\t'; break;
+      case '"':
+        *w++ = '"';
+        break;
+      case '\\':
+        *w++ = '\\';
+        break;
+      case '/':
+        *w++ = '/';
+        break;
+      case 'b':
+        *w++ = '\b';
+        break;
+      case 'f':
+        *w++ = '\f';
+        break;
+      case 'n':
+        *w++ = '\n';
+        break;
+      case 'r':
+        *w++ = '\r';
+        break;
+      case 't':
+        *w++ = '\t';
+        break;
       case 'u':
         if (!unicode_escape(w)) return false;
         break;
@@ -193,7 +209,14 @@ bool Cursor::skip_string() {
     ++p_;
     if (p_ >= n_) return fail(msg::kEofString, here());
     switch (b_[p_++]) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
         break;
       case 'u': {
         std::uint32_t v = 0;

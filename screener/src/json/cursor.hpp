@@ -26,7 +26,8 @@ inline constexpr const char* kTrailing = "trailing characters";
 inline constexpr const char* kInvalidNumber = "invalid number";
 inline constexpr const char* kOutOfRange = "number out of range";
 inline constexpr const char* kInvalidEscape = "invalid escape";
-inline constexpr const char* kControl = "control character (\\u0000-\\u001F) found while parsing a string";
+inline constexpr const char* kControl =
+    "control character (\\u0000-\\u001F) found while parsing a string";
 inline constexpr const char* kHexEnd = "unexpected end of hex escape";
 inline constexpr const char* kLoneSurrogate = "lone leading surrogate in hex escape";
 inline constexpr const char* kRecursion = "recursion limit exceeded";

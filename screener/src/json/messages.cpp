@@ -7,9 +7,7 @@
 
 namespace quorva::screener::json {
 
-std::string describe_unsigned(std::uint64_t u) {
-  return fill("integer `{}`", {std::to_string(u)});
-}
+std::string describe_unsigned(std::uint64_t u) { return fill("integer `{}`", {std::to_string(u)}); }
 std::string describe_signed(std::int64_t i) { return fill("integer `{}`", {std::to_string(i)}); }
 std::string describe_float(double d) { return fill("floating point `{}`", {json_number(d)}); }
 
@@ -49,12 +47,24 @@ std::string describe_string(std::string_view s) {
     std::uint32_t cp = 0;
     const std::size_t len = decode(s, i, cp);
     switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case 0: out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0:
+        out += "\\0";
+        break;
       default:
         if (is_printable(cp)) {
           out.append(s.substr(i, len));
@@ -72,15 +82,24 @@ std::string describe_string(std::string_view s) {
 
 std::string describe(Value v) {
   switch (v.type()) {
-    case Type::Null: return std::string(kNull);
-    case Type::True: return "boolean `true`";
-    case Type::False: return "boolean `false`";
-    case Type::UInt: return describe_unsigned(v.u64());
-    case Type::Int: return describe_signed(v.i64());
-    case Type::Float: return describe_float(v.f64());
-    case Type::String: return describe_string(v.str());
-    case Type::Array: return std::string(kSequence);
-    case Type::Object: return std::string(kMap);
+    case Type::Null:
+      return std::string(kNull);
+    case Type::True:
+      return "boolean `true`";
+    case Type::False:
+      return "boolean `false`";
+    case Type::UInt:
+      return describe_unsigned(v.u64());
+    case Type::Int:
+      return describe_signed(v.i64());
+    case Type::Float:
+      return describe_float(v.f64());
+    case Type::String:
+      return describe_string(v.str());
+    case Type::Array:
+      return std::string(kSequence);
+    case Type::Object:
+      return std::string(kMap);
   }
   return {};
 }
@@ -129,13 +148,27 @@ void append_string(std::string& out, std::string_view s) {
     out.append(s.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default: {
         const char esc[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         out.append(esc, sizeof esc);

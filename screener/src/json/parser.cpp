@@ -243,42 +243,24 @@ bool Builder::value(std::size_t& pos, int depth, std::uint32_t& index, SyntaxErr
 
 // ---- values ----
 
-Type Value::type() const { return doc_->node(index_).type; }
-std::uint64_t Value::u64() const { return doc_->node(index_).u; }
-std::int64_t Value::i64() const { return doc_->node(index_).i; }
-double Value::f64() const { return doc_->node(index_).d; }
 double Value::number() const {
   const auto& n = doc_->node(index_);
   switch (n.type) {
-    case Type::UInt: return static_cast<double>(n.u);
-    case Type::Int: return static_cast<double>(n.i);
-    default: return n.d;
+    case Type::UInt:
+      return static_cast<double>(n.u);
+    case Type::Int:
+      return static_cast<double>(n.i);
+    default:
+      return n.d;
   }
-}
-std::string_view Value::str() const {
-  const auto& n = doc_->node(index_);
-  return {n.s, n.n};
-}
-std::size_t Value::size() const { return doc_->node(index_).n; }
-
-Value::Iterator& Value::Iterator::operator++() {
-  const auto& n = d_->node(i_);
-  i_ = (n.type == Type::Array || n.type == Type::Object) ? n.c.end : i_ + 1;
-  return *this;
-}
-Value::Iterator Value::begin() const { return {doc_, index_ + 1}; }
-Value::Iterator Value::end() const { return {doc_, doc_->node(index_).c.end}; }
-
-std::span<const Member> Value::members() const {
-  const auto& n = doc_->node(index_);
-  return {doc_->member_table() + n.c.members, n.n};
 }
 
 std::optional<Value> Value::find(std::string_view key) const {
   const auto ms = members();
   if (doc_->normalised()) {
-    auto it = std::lower_bound(ms.begin(), ms.end(), key,
-                               [](const Member& m, std::string_view k) { return m.key_view() < k; });
+    auto it = std::lower_bound(ms.begin(), ms.end(), key, [](const Member& m, std::string_view k) {
+      return m.key_view() < k;
+    });
     if (it != ms.end() && it->key_view() == key) return Value(doc_, it->value);
     return std::nullopt;
   }

@@ -30,10 +30,17 @@ inline bool fail(std::string& err, std::string m) {
 
 inline bool read_f64(Value v, double& out, std::string& err) {
   switch (v.type()) {
-    case Type::UInt: out = static_cast<double>(v.u64()); return true;
-    case Type::Int: out = static_cast<double>(v.i64()); return true;
-    case Type::Float: out = v.f64(); return true;
-    default: return fail(err, invalid_type(describe(v), kF64));
+    case Type::UInt:
+      out = static_cast<double>(v.u64());
+      return true;
+    case Type::Int:
+      out = static_cast<double>(v.i64());
+      return true;
+    case Type::Float:
+      out = v.f64();
+      return true;
+    default:
+      return fail(err, invalid_type(describe(v), kF64));
   }
 }
 
@@ -45,8 +52,11 @@ inline bool read_i64(Value v, std::int64_t& out, std::string& err) {
       }
       out = static_cast<std::int64_t>(v.u64());
       return true;
-    case Type::Int: out = v.i64(); return true;
-    default: return fail(err, invalid_type(describe(v), kI64));
+    case Type::Int:
+      out = v.i64();
+      return true;
+    default:
+      return fail(err, invalid_type(describe(v), kI64));
   }
 }
 
@@ -58,8 +68,10 @@ inline bool read_unsigned(Value v, std::uint64_t max, std::string_view name, std
       if (v.u64() > max) return fail(err, invalid_value(describe(v), name));
       out = v.u64();
       return true;
-    case Type::Int: return fail(err, invalid_value(describe(v), name));
-    default: return fail(err, invalid_type(describe(v), name));
+    case Type::Int:
+      return fail(err, invalid_value(describe(v), name));
+    default:
+      return fail(err, invalid_type(describe(v), name));
   }
 }
 
@@ -140,9 +152,8 @@ enum class Surplus : std::uint8_t {
 // A record in array form: `items` holds the first values (at most one per field) and `total` the
 // number of values. `what` names the record ("struct Candle", "struct variant Expr::Const").
 template <class OnField>
-bool read_positional(std::span<const Value> items, std::size_t total,
-                     std::span<const Field> fields, std::string_view what, Surplus surplus,
-                     std::string& err, OnField&& on_field) {
+bool read_positional(std::span<const Value> items, std::size_t total, std::span<const Field> fields,
+                     std::string_view what, Surplus surplus, std::string& err, OnField&& on_field) {
   for (std::size_t f = 0; f < fields.size(); ++f) {
     if (f < items.size()) {
       if (!on_field(f, items[f])) return false;
@@ -176,8 +187,7 @@ template <std::size_t N, class OnField>
 bool read_record(Value v, const std::array<Field, N>& fields, std::string_view what,
                  std::string& err, OnField&& on_field) {
   if (v.is_object()) {
-    return read_keyed(v.document(), v.members(), {}, std::span<const Field>(fields), err,
-                      on_field);
+    return read_keyed(v.document(), v.members(), {}, std::span<const Field>(fields), err, on_field);
   }
   if (v.is_array()) {
     std::array<Value, N> items{};

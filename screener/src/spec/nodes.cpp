@@ -7,8 +7,8 @@
 
 namespace quorva::screener::spec_json {
 
-using json::Field;
 using json::fail;
+using json::Field;
 using json::Value;
 
 namespace {
@@ -28,9 +28,9 @@ constexpr std::array<std::string_view, 9> kConditionVariants = {
     "struct variant Condition::All",     "struct variant Condition::Any",
     "struct variant Condition::Not"};
 
-constexpr std::array<std::string_view, 8> kOps = {"gt", "ge", "lt", "le",
-                                                  "eq", "ne", "crosses_above", "crosses_below"};
-constexpr std::array<std::string_view, 7> kPriceFields = {"open",   "high", "low", "close",
+constexpr std::array<std::string_view, 8> kOps = {
+    "gt", "ge", "lt", "le", "eq", "ne", "crosses_above", "crosses_below"};
+constexpr std::array<std::string_view, 7> kPriceFields = {"open",   "high", "low",  "close",
                                                           "volume", "hlc3", "ohlc4"};
 constexpr std::array<std::string_view, 3> kMetrics = {"rank", "percentile_rank", "z_score"};
 
@@ -51,25 +51,37 @@ constexpr Field kNotF[] = {{"condition", true}};
 
 std::span<const Field> expr_field_list(int variant) {
   switch (variant) {
-    case 0: return kConstF;
-    case 1: return kPriceF;
-    case 2: return kIndicatorF;
-    case 3: return kPrevF;
-    default: return kBinaryF;
+    case 0:
+      return kConstF;
+    case 1:
+      return kPriceF;
+    case 2:
+      return kIndicatorF;
+    case 3:
+      return kPrevF;
+    default:
+      return kBinaryF;
   }
 }
 
 std::span<const Field> condition_field_list(int variant) {
   switch (variant) {
-    case 0: return kCmpF;
-    case 1: return kCrossF;
-    case 2: return kBreadthCondF;
-    case 3: return kBetweenF;
+    case 0:
+      return kCmpF;
+    case 1:
+      return kCrossF;
+    case 2:
+      return kBreadthCondF;
+    case 3:
+      return kBetweenF;
     case 4:
-    case 5: return kTrendF;
+    case 5:
+      return kTrendF;
     case 6:
-    case 7: return kListF;
-    default: return kNotF;
+    case 7:
+      return kListF;
+    default:
+      return kNotF;
   }
 }
 
@@ -94,7 +106,8 @@ bool read_child(Value v, std::unique_ptr<Condition>& out, std::string& err) {
 bool expr_field(int variant, std::size_t f, Value v, Expr& out, std::string& err) {
   out.kind = static_cast<Expr::Kind>(variant);
   switch (out.kind) {
-    case Expr::Kind::Const: return json::read_f64(v, out.value, err);
+    case Expr::Kind::Const:
+      return json::read_f64(v, out.value, err);
     case Expr::Kind::Price: {
       int k = 0;
       if (!json::read_enum(v, kPriceFields, k, err)) return false;
@@ -235,8 +248,9 @@ bool read_tag(Value tag, bool is_condition, bool outermost, int& variant, std::s
 bool expr_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
                  Expr& out, std::string& err) {
   out.kind = static_cast<Expr::Kind>(variant);
-  return json::read_keyed(doc, members, kExprTag, expr_field_list(variant), err,
-                          [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); });
+  return json::read_keyed(
+      doc, members, kExprTag, expr_field_list(variant), err,
+      [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); });
 }
 
 bool expr_items(int variant, std::span<const Value> items, Expr& out, std::string& err) {
@@ -248,16 +262,15 @@ bool expr_items(int variant, std::span<const Value> items, Expr& out, std::strin
       [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); });
 }
 
-bool condition_fields(int variant, const json::Document* doc,
-                      std::span<const json::Member> members, Condition& out, std::string& err) {
+bool condition_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
+                      Condition& out, std::string& err) {
   out.kind = static_cast<Condition::Kind>(variant);
   return json::read_keyed(
       doc, members, kConditionTag, condition_field_list(variant), err,
       [&](std::size_t f, Value x) { return condition_field(variant, f, x, out, err); });
 }
 
-bool condition_items(int variant, std::span<const Value> items, Condition& out,
-                     std::string& err) {
+bool condition_items(int variant, std::span<const Value> items, Condition& out, std::string& err) {
   out.kind = static_cast<Condition::Kind>(variant);
   const auto fields = condition_field_list(variant);
   return json::read_positional(
@@ -324,8 +337,10 @@ bool read_opt_u64(Value v, std::optional<std::uint64_t>& out, std::string& err) 
 bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
   return json::read_record(v, kBreadthF, "struct BreadthSpec", err, [&](std::size_t f, Value x) {
     switch (f) {
-      case 0: return read_opt_u64(x, out.period, err);
-      case 1: return read_opt_u64(x, out.ma_period, err);
+      case 0:
+        return read_opt_u64(x, out.period, err);
+      case 1:
+        return read_opt_u64(x, out.ma_period, err);
       case 2:
         if (x.is_null()) {
           out.pnf_box.reset();
@@ -333,7 +348,8 @@ bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
         }
         out.pnf_box.emplace();
         return json::read_f64(x, *out.pnf_box, err);
-      default: return read_opt_u64(x, out.pnf_reversal, err);
+      default:
+        return read_opt_u64(x, out.pnf_reversal, err);
     }
   });
 }
@@ -356,8 +372,10 @@ bool read_spec(Value v, ScanSpec& out, std::string& err) {
           out.universe.emplace_back();
           return json::read_string(e, out.universe.back(), err);
         });
-      case 1: return read_opt_string(x, out.timeframe, err);
-      case 2: return read_opt_string(x, out.reference, err);
+      case 1:
+        return read_opt_string(x, out.timeframe, err);
+      case 2:
+        return read_opt_string(x, out.reference, err);
       case 3:
         if (x.is_null()) {
           out.breadth.reset();
@@ -365,7 +383,9 @@ bool read_spec(Value v, ScanSpec& out, std::string& err) {
         }
         out.breadth.emplace();
         return read_breadth(x, *out.breadth, err);
-      case 4: out.condition = Condition{}; return read_condition(x, true, out.condition, err);
+      case 4:
+        out.condition = Condition{};
+        return read_condition(x, true, out.condition, err);
       case 5:
         if (x.is_null()) {
           out.rank.reset();
@@ -373,7 +393,8 @@ bool read_spec(Value v, ScanSpec& out, std::string& err) {
         }
         out.rank.emplace();
         return read_rank(x, *out.rank, err);
-      default: return read_opt_u64(x, out.limit, err);
+      default:
+        return read_opt_u64(x, out.limit, err);
     }
   });
 }

@@ -30,8 +30,8 @@ bool read_condition(json::Value v, bool outermost, Condition& out, std::string& 
 bool expr_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
                  Expr& out, std::string& err);
 bool expr_items(int variant, std::span<const json::Value> items, Expr& out, std::string& err);
-bool condition_fields(int variant, const json::Document* doc,
-                      std::span<const json::Member> members, Condition& out, std::string& err);
+bool condition_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
+                      Condition& out, std::string& err);
 bool condition_items(int variant, std::span<const json::Value> items, Condition& out,
                      std::string& err);
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "json/cursor.hpp"
-#include "spec/nodes.hpp"
 #include "quorva/screener/spec_reader.hpp"
+#include "spec/nodes.hpp"
 
 namespace quorva::screener {
 
@@ -31,9 +31,12 @@ constexpr std::array<Field, 4> kBreadthF = {
 
 std::string describe_number(const json::Number& n) {
   switch (n.type) {
-    case json::Type::UInt: return json::describe_unsigned(n.u);
-    case json::Type::Int: return json::describe_signed(n.i);
-    default: return json::describe_float(n.d);
+    case json::Type::UInt:
+      return json::describe_unsigned(n.u);
+    case json::Type::Int:
+      return json::describe_signed(n.i);
+    default:
+      return json::describe_float(n.d);
   }
 }
 
@@ -91,7 +94,13 @@ class SpecText {
   bool close_seq_after_failure() {
     if (pending_) {
       const int c = cur_.skip_ws();
-      if (c == ']' || c == ',') cur_.eat();
+      if (c == ']') {
+        cur_.eat();
+      } else if (c == ',') {
+        // The comma is taken together with the whitespace after it.
+        cur_.eat();
+        cur_.skip_ws();
+      }
       at_ = cur_.here();
       pending_ = false;
     }
@@ -125,8 +134,12 @@ class SpecText {
         unexpected = json::describe_string(s);
         break;
       }
-      case '[': unexpected = json::kSequence; break;
-      case '{': unexpected = json::kMap; break;
+      case '[':
+        unexpected = json::kSequence;
+        break;
+      case '{':
+        unexpected = json::kMap;
+        break;
       default:
         if (c == '-' || (c >= '0' && c <= '9')) {
           json::Number n;
@@ -296,10 +309,22 @@ class SpecText {
       if (!next_value(c)) return false;
       bool opened = false;
       switch (c) {
-        case 'n': cur_.eat(); if (!cur_.ident("ull")) return syntax(); break;
-        case 't': cur_.eat(); if (!cur_.ident("rue")) return syntax(); break;
-        case 'f': cur_.eat(); if (!cur_.ident("alse")) return syntax(); break;
-        case '"': cur_.eat(); if (!cur_.skip_string()) return syntax(); break;
+        case 'n':
+          cur_.eat();
+          if (!cur_.ident("ull")) return syntax();
+          break;
+        case 't':
+          cur_.eat();
+          if (!cur_.ident("rue")) return syntax();
+          break;
+        case 'f':
+          cur_.eat();
+          if (!cur_.ident("alse")) return syntax();
+          break;
+        case '"':
+          cur_.eat();
+          if (!cur_.skip_string()) return syntax();
+          break;
         case '[':
         case '{':
           cur_.eat();
@@ -514,9 +539,12 @@ class SpecText {
   bool spec(ScanSpec& out) {
     return record(kSpecF, "struct ScanSpec", [&](std::size_t f) {
       switch (f) {
-        case 0: return strings(out.universe);
-        case 1: return opt_string(out.timeframe);
-        case 2: return opt_string(out.reference);
+        case 0:
+          return strings(out.universe);
+        case 1:
+          return opt_string(out.timeframe);
+        case 2:
+          return opt_string(out.reference);
         case 3:
           if (is_null_ahead()) {
             out.breadth.reset();
@@ -524,7 +552,9 @@ class SpecText {
           }
           out.breadth.emplace();
           return breadth(*out.breadth);
-        case 4: out.condition = Condition{}; return node(out.condition);
+        case 4:
+          out.condition = Condition{};
+          return node(out.condition);
         case 5:
           if (is_null_ahead()) {
             out.rank.reset();
@@ -532,7 +562,8 @@ class SpecText {
           }
           out.rank.emplace();
           return rank(*out.rank);
-        default: return u64(out.limit);
+        default:
+          return u64(out.limit);
       }
     });
   }
@@ -540,10 +571,14 @@ class SpecText {
   bool breadth(BreadthSpec& out) {
     return record(kBreadthF, "struct BreadthSpec", [&](std::size_t f) {
       switch (f) {
-        case 0: return u64(out.period);
-        case 1: return u64(out.ma_period);
-        case 2: return f64(out.pnf_box);
-        default: return u64(out.pnf_reversal);
+        case 0:
+          return u64(out.period);
+        case 1:
+          return u64(out.ma_period);
+        case 2:
+          return f64(out.pnf_box);
+        default:
+          return u64(out.pnf_reversal);
       }
     });
   }

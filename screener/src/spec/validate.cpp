@@ -12,7 +12,8 @@ namespace {
 bool lookback_ok(const Condition& c) {
   switch (c.kind) {
     case Condition::Kind::Rising:
-    case Condition::Kind::Falling: return c.bars >= 1;
+    case Condition::Kind::Falling:
+      return c.bars >= 1;
     case Condition::Kind::All:
     case Condition::Kind::Any:
       for (const auto& child : c.children) {
@@ -20,38 +21,46 @@ bool lookback_ok(const Condition& c) {
       }
       return true;
     case Condition::Kind::Not:
-    case Condition::Kind::Breadth: return !c.inner || lookback_ok(*c.inner);
-    default: return true;
+    case Condition::Kind::Breadth:
+      return !c.inner || lookback_ok(*c.inner);
+    default:
+      return true;
   }
 }
 
 // Whether a breadth condition stands anywhere in `c`, looking through not, all and any.
 bool contains_breadth(const Condition& c) {
   switch (c.kind) {
-    case Condition::Kind::Breadth: return true;
-    case Condition::Kind::Not: return c.inner && contains_breadth(*c.inner);
+    case Condition::Kind::Breadth:
+      return true;
+    case Condition::Kind::Not:
+      return c.inner && contains_breadth(*c.inner);
     case Condition::Kind::All:
     case Condition::Kind::Any:
       for (const auto& child : c.children) {
         if (contains_breadth(child)) return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 // Whether some breadth condition holds another breadth inside its inner condition.
 bool nested_breadth(const Condition& c) {
   switch (c.kind) {
-    case Condition::Kind::Breadth: return c.inner && contains_breadth(*c.inner);
-    case Condition::Kind::Not: return c.inner && nested_breadth(*c.inner);
+    case Condition::Kind::Breadth:
+      return c.inner && contains_breadth(*c.inner);
+    case Condition::Kind::Not:
+      return c.inner && nested_breadth(*c.inner);
     case Condition::Kind::All:
     case Condition::Kind::Any:
       for (const auto& child : c.children) {
         if (nested_breadth(child)) return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -141,6 +141,28 @@ class Document {
   bool normalised_ = true;
 };
 
+// The accessors are inline: record conversion calls them once per value.
+inline Type Value::type() const { return doc_->node(index_).type; }
+inline std::uint64_t Value::u64() const { return doc_->node(index_).u; }
+inline std::int64_t Value::i64() const { return doc_->node(index_).i; }
+inline double Value::f64() const { return doc_->node(index_).d; }
+inline std::string_view Value::str() const {
+  const auto& n = doc_->node(index_);
+  return {n.s, n.n};
+}
+inline std::size_t Value::size() const { return doc_->node(index_).n; }
+inline Value::Iterator& Value::Iterator::operator++() {
+  const auto& n = d_->node(i_);
+  i_ = (n.type == Type::Array || n.type == Type::Object) ? n.c.end : i_ + 1;
+  return *this;
+}
+inline Value::Iterator Value::begin() const { return {doc_, index_ + 1}; }
+inline Value::Iterator Value::end() const { return {doc_, doc_->node(index_).c.end}; }
+inline std::span<const Member> Value::members() const {
+  const auto& n = doc_->node(index_);
+  return {doc_->member_table() + n.c.members, n.n};
+}
+
 // Parses values one at a time out of a larger text (the specification reader uses it for
 // expression and condition nodes): strings decoded into an arena sized for the whole text,
 // members kept in text order.

@@ -1,0 +1,59 @@
+// Alma: Arnaud Legoux's average, a Gaussian-weighted window. The weights
+// exp(-(i - m)^2 / s), m = (n - 1) * offset, s = 2 * (n / sigma)^2, are normalised to sum 1
+// at construction; the value is their dot product with the window (oldest first).
+#include <cmath>
+#include <vector>
+
+#include "core/series.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Alma final : public CloseSeries<Alma> {
+ public:
+  Alma(std::size_t period, double offset, double sigma) : window_(period), weights_(period) {
+    const double n = static_cast<double>(period);
+    const double m = (n - 1.0) * offset;
+    const double ns = n / sigma;
+    const double s = 2.0 * (ns * ns);
+    double total = 0.0;
+    for (std::size_t i = 0; i < period; ++i) {
+      const double d = static_cast<double>(i) - m;
+      weights_[i] = std::exp(-(d * d) / s);
+      total += weights_[i];
+    }
+    for (double& w : weights_) w /= total;
+  }
+
+  std::optional<double> step(double x) {
+    window_.push(x);
+    if (!window_.full()) return std::nullopt;
+    double sum = 0.0;
+    std::size_t i = 0;
+    window_.for_each([&](double v) { sum += weights_[i++] * v; });
+    return sum;
+  }
+  std::size_t warmup() const override { return window_.capacity(); }
+
+ private:
+  Window<double> window_;
+  std::vector<double> weights_;
+};
+
+}  // namespace
+
+Built make_alma(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  const double offset = p.real(1);
+  const double sigma = p.real(2);
+  if (!std::isfinite(offset) || !(offset >= 0.0 && offset <= 1.0))
+    return Err{IndicatorError::invalid_period("ALMA offset must be a finite value in [0, 1]")};
+  if (!std::isfinite(sigma) || !(sigma > 0.0))
+    return Err{IndicatorError::invalid_period("ALMA sigma must be a finite positive value")};
+  return make<Alma>(p.count(0), offset, sigma);
+}
+
+}  // namespace quorva::indicators

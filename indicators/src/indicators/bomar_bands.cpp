@@ -1,0 +1,61 @@
+// BomarBands: bands around the mean of the last n closes, wide enough to cover the given share of
+// the window's relative deviations |x - m| / |m| (the coverage quantile of their sorted values).
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/extremes.hpp"
+#include "core/order_stats.hpp"
+#include "core/series.hpp"
+#include "core/sum_ring.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class BomarBands final : public CloseSeries<BomarBands> {
+ public:
+  BomarBands(std::size_t n, double coverage) : ring_(n), scratch_(n), coverage_(coverage) {}
+
+  std::optional<double> step(double x) {
+    ring_.push(x);
+    const auto mean = ring_.mean();
+    if (!mean) return std::nullopt;
+    const double m = *mean;
+    const double am = std::fabs(m);
+    const std::size_t n = ring_.period();
+    for (std::size_t k = 0; k < n; ++k) {
+      scratch_[k] = am == 0.0 ? 0.0 : std::fabs(ring_.back(k) - m) / am;
+    }
+    sort_total(scratch_);
+    const double w = quantile_sorted(scratch_, coverage_);
+    outs_[0].value = m + am * w;
+    outs_[1].value = m;
+    outs_[2].value = m - am * w;
+    return outs_[0].value;
+  }
+
+  std::size_t warmup() const override { return ring_.period(); }
+  std::span<const Output> outputs() const override { return outs_; }
+
+ private:
+  SumRing ring_;
+  std::vector<double> scratch_;
+  double coverage_;
+  std::array<Output, 3> outs_{{{"upper", 0.0}, {"middle", 0.0}, {"lower", 0.0}}};
+};
+
+}  // namespace
+
+Built make_bomar_bands(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  const double c = p.real(1);
+  if (!std::isfinite(c) || !(c > 0.0) || !(c <= 1.0)) {
+    return Err{IndicatorError::invalid_parameter(
+        "bomar bands coverage must be a finite value in (0.0, 1.0]")};
+  }
+  return make<BomarBands>(p.count(0), c);
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,20 @@
+// FundingRate: the tick's funding rate.
+#include "core/feed_series.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class FundingRate final : public DerivsSeries<FundingRate> {
+ public:
+  std::optional<double> step(const DerivativesTick& t) { return t.funding_rate; }
+  std::size_t warmup() const override { return 1; }
+};
+
+}  // namespace
+
+Built make_funding_rate(const Params&) { return make<FundingRate>(); }
+
+}  // namespace quorva::indicators

@@ -1,0 +1,46 @@
+// InitialBalance: the high and low of the first N valid bars, frozen afterwards for the life of
+// the evaluator. Every bar yields the current high, from the first bar on.
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class InitialBalance final : public BarSeries<InitialBalance> {
+ public:
+  explicit InitialBalance(std::size_t n) : n_(n) {}
+
+  std::optional<double> step(const Candle& bar) {
+    if (seen_ < n_) {
+      high_ = std::max(high_, bar.high);
+      low_ = std::min(low_, bar.low);
+      ++seen_;
+    }
+    outs_[0].value = high_;
+    outs_[1].value = low_;
+    return high_;
+  }
+  std::span<const Output> outputs() const override { return outs_; }
+  std::size_t warmup() const override { return 1; }
+
+ private:
+  std::size_t n_;
+  std::size_t seen_ = 0;
+  double high_ = -std::numeric_limits<double>::infinity();
+  double low_ = std::numeric_limits<double>::infinity();
+  std::array<Output, 2> outs_{{{"high", 0.0}, {"low", 0.0}}};
+};
+
+}  // namespace
+
+Built make_initial_balance(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<InitialBalance>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,39 @@
+// Ppo: the percentage price oscillator, (EMA(fast) - EMA(slow)) * 100 / EMA(slow), or 0 when
+// the slow average is 0.
+#include "core/series.hpp"
+#include "core/smoothing.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Ppo final : public CloseSeries<Ppo> {
+ public:
+  Ppo(std::size_t fast, std::size_t slow) : fast_(fast), slow_(slow) {}
+
+  std::optional<double> step(double x) {
+    auto f = fast_.push(x);
+    auto s = slow_.push(x);
+    if (!f || !s) return std::nullopt;
+    if (*s == 0.0) return 0.0;
+    return (*f - *s) * 100.0 / *s;
+  }
+  std::size_t warmup() const override { return slow_.period(); }
+
+ private:
+  EmaSeed fast_;
+  EmaSeed slow_;
+};
+
+}  // namespace
+
+Built make_ppo(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  QUORVA_CHECK(check_period(p.count(1)));
+  if (!(p.count(0) < p.count(1)))
+    return Err{IndicatorError::invalid_period("PPO fast period must be < slow period")};
+  return make<Ppo>(p.count(0), p.count(1));
+}
+
+}  // namespace quorva::indicators

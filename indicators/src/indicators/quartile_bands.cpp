@@ -1,0 +1,47 @@
+// QuartileBands: the interpolated quartiles of the last n closes.
+#include <array>
+#include <vector>
+
+#include "core/extremes.hpp"
+#include "core/order_stats.hpp"
+#include "core/series.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class QuartileBands final : public CloseSeries<QuartileBands> {
+ public:
+  explicit QuartileBands(std::size_t n) : window_(n), scratch_(n) {}
+
+  std::optional<double> step(double x) {
+    window_.push(x);
+    if (!window_.full()) return std::nullopt;
+    std::size_t i = 0;
+    window_.for_each([&](double v) { scratch_[i++] = v; });
+    sort_total(scratch_);
+    outs_[0].value = quantile_sorted(scratch_, 0.75);
+    outs_[1].value = quantile_sorted(scratch_, 0.5);
+    outs_[2].value = quantile_sorted(scratch_, 0.25);
+    return outs_[0].value;
+  }
+
+  std::size_t warmup() const override { return window_.capacity(); }
+  std::span<const Output> outputs() const override { return outs_; }
+
+ private:
+  Window<double> window_;
+  std::vector<double> scratch_;
+  std::array<Output, 3> outs_{{{"upper", 0.0}, {"middle", 0.0}, {"lower", 0.0}}};
+};
+
+}  // namespace
+
+Built make_quartile_bands(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<QuartileBands>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,53 @@
+// Reflex: how far the smoothed close has strayed from the straight line joining it to its
+// value `period` steps back, in units of its own running root mean square:
+// slope = (f_n - f) / n; sum = (sum over i = 1..n of (f + i slope - f_i)) / n, f_i i steps back.
+// f is the two-pole smoother of the close for `period` (first two closes passed through); a window
+// keeps the last period + 1 values of f, so the first value comes at close period + 1.
+// ms = 0.04 sum^2 + 0.96 ms (from 0); value sum / sqrt(ms) when ms > 0, else 0.
+#include <cmath>
+
+#include "core/series.hpp"
+#include "core/two_pole_state.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Reflex final : public CloseSeries<Reflex> {
+ public:
+  explicit Reflex(std::size_t period) : ss_(period), w_(period + 1), n_(period) {}
+
+  std::optional<double> step(double x) {
+    const double f = ss_.step(x);
+    w_.push(f);
+    if (!w_.full()) return std::nullopt;
+    const double dn = static_cast<double>(n_);
+    const double slope = (w_.oldest() - f) / dn;
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= n_; ++i) {
+      sum += (f + static_cast<double>(i) * slope) - w_.back(i);
+    }
+    sum = sum / dn;
+    ms_ = 0.04 * sum * sum + 0.96 * ms_;
+    if (!(ms_ > 0.0)) return 0.0;
+    return sum / std::sqrt(ms_);
+  }
+  std::size_t warmup() const override { return n_ + 1; }
+
+ private:
+  TwoPoleSmoother ss_;
+  Window<double> w_;
+  std::size_t n_;
+  double ms_ = 0.0;
+};
+
+}  // namespace
+
+Built make_reflex(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Reflex>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,54 @@
+// RelativeStrengthAB: the ratio y / x of the symbol to the reference, with its simple moving
+// average over `ma_period` and its Wilder RSI over `rsi_period`. A step is taken when both
+// closes are finite, the reference is not 0 and the ratio itself is finite (an overflowing ratio
+// would poison the average for good). Yields once both the average and the RSI do.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/pair_series.hpp"
+#include "core/rsi_state.hpp"
+#include "core/smoothing.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class RelativeStrengthAB final : public PairSeries<RelativeStrengthAB> {
+ public:
+  RelativeStrengthAB(std::size_t ma, std::size_t rsi) : ma_(ma), rsi_(rsi), rsi_period_(rsi) {}
+
+  static bool accepts(double y, double x) {
+    return std::isfinite(y) && std::isfinite(x) && x != 0.0 && std::isfinite(y / x);
+  }
+
+  std::optional<double> step(double y, double x) {
+    const double ratio = y / x;
+    auto m = ma_.push(ratio);
+    auto r = rsi_.push(ratio);
+    if (!m || !r) return std::nullopt;
+    outs_[0].value = ratio;
+    outs_[1].value = *m;
+    outs_[2].value = *r;
+    return ratio;
+  }
+  std::span<const Output> outputs() const override { return outs_; }
+  std::size_t warmup() const override { return std::max(rsi_period_ + 1, ma_.ring().period()); }
+
+ private:
+  SmaState ma_;
+  RsiState rsi_;
+  std::size_t rsi_period_;
+  std::array<Output, 3> outs_{{{"ratio", 0.0}, {"ratio_ma", 0.0}, {"ratio_rsi", 0.0}}};
+};
+
+}  // namespace
+
+Built make_relative_strength_ab(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  QUORVA_CHECK(check_period(p.count(1)));
+  return make<RelativeStrengthAB>(p.count(0), p.count(1));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,75 @@
+// Roc, Rocp, Rocr, Rocr100: the close against the close `period` steps back, as a percentage
+// change, a fractional change, a ratio and a ratio times 100. A base close of 0 gives 0.
+#include "core/series.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+template <class Derived>
+class RocBase : public CloseSeries<Derived> {
+ public:
+  explicit RocBase(std::size_t period) : closes_(period + 1) {}
+
+  std::optional<double> step(double x) {
+    closes_.push(x);
+    if (!closes_.full()) return std::nullopt;
+    const double base = closes_.oldest();
+    if (base == 0.0) return 0.0;
+    return Derived::ratio(x, base);
+  }
+  std::size_t warmup() const override { return closes_.capacity(); }
+
+ private:
+  Window<double> closes_;
+};
+
+class Roc final : public RocBase<Roc> {
+ public:
+  using RocBase::RocBase;
+  static double ratio(double x, double b) { return (x - b) / b * 100.0; }
+};
+
+class Rocp final : public RocBase<Rocp> {
+ public:
+  using RocBase::RocBase;
+  static double ratio(double x, double b) { return (x - b) / b; }
+};
+
+class Rocr final : public RocBase<Rocr> {
+ public:
+  using RocBase::RocBase;
+  static double ratio(double x, double b) { return x / b; }
+};
+
+class Rocr100 final : public RocBase<Rocr100> {
+ public:
+  using RocBase::RocBase;
+  static double ratio(double x, double b) { return x / b * 100.0; }
+};
+
+}  // namespace
+
+Built make_roc(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Roc>(p.count(0));
+}
+
+Built make_rocp(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Rocp>(p.count(0));
+}
+
+Built make_rocr(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Rocr>(p.count(0));
+}
+
+Built make_rocr100(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Rocr100>(p.count(0));
+}
+
+}  // namespace quorva::indicators

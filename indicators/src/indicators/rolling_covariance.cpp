@@ -1,0 +1,39 @@
+// RollingCovariance: the population covariance of the last `period` changes of the symbol and
+// the reference. The first accepted step only records the closes.
+#include "core/pair_moments.hpp"
+#include "core/pair_series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class RollingCovariance final : public PairSeries<RollingCovariance> {
+ public:
+  explicit RollingCovariance(std::size_t period) : m_(period) {}
+
+  std::optional<double> step(double y, double x) {
+    double py, px;
+    if (!prev_.record(y, x, py, px)) return std::nullopt;
+    m_.push(y - py, x - px);
+    if (!m_.full()) return std::nullopt;
+    return m_.cov();
+  }
+  std::size_t warmup() const override { return m_.window().capacity() + 1; }
+
+ private:
+  PairMoments m_;
+  PairRecorder prev_;
+};
+
+}  // namespace
+
+Built make_rolling_covariance(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  if (p.count(0) < 2) {
+    return Err{IndicatorError::invalid_period("rolling covariance needs period >= 2")};
+  }
+  return make<RollingCovariance>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,29 @@
+// Rsi: Wilder's relative strength index.
+#include "core/rsi_state.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Rsi final : public CloseSeries<Rsi> {
+ public:
+  explicit Rsi(std::size_t period) : state_(period), period_(period) {}
+
+  std::optional<double> step(double x) { return state_.push(x); }
+  std::size_t warmup() const override { return period_ + 1; }
+
+ private:
+  RsiState state_;
+  std::size_t period_;
+};
+
+}  // namespace
+
+Built make_rsi(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Rsi>(p.count(0));
+}
+
+}  // namespace quorva::indicators

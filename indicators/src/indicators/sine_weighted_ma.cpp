@@ -1,0 +1,48 @@
+// SineWeightedMa: weights sin((i + 1) * pi / (n + 1)) for i = 0 (oldest) to n - 1, fixed at
+// construction with their sum W; value sum(w_i * x_i) / W.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/series.hpp"
+#include "core/window.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class SineWeightedMa final : public CloseSeries<SineWeightedMa> {
+ public:
+  explicit SineWeightedMa(std::size_t period) : window_(period), weights_(period) {
+    const double step = std::numbers::pi / (static_cast<double>(period) + 1.0);
+    for (std::size_t i = 0; i < period; ++i) {
+      weights_[i] = std::sin(static_cast<double>(i + 1) * step);
+      total_ += weights_[i];
+    }
+  }
+
+  std::optional<double> step(double x) {
+    window_.push(x);
+    if (!window_.full()) return std::nullopt;
+    double sum = 0.0;
+    std::size_t i = 0;
+    window_.for_each([&](double v) { sum += weights_[i++] * v; });
+    return sum / total_;
+  }
+  std::size_t warmup() const override { return window_.capacity(); }
+
+ private:
+  Window<double> window_;
+  std::vector<double> weights_;
+  double total_ = 0.0;
+};
+
+}  // namespace
+
+Built make_sine_weighted_ma(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<SineWeightedMa>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,22 @@
+// TermStructureBasis: the futures basis over the index, (futures - index) / index.
+#include "core/feed_series.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class TermStructureBasis final : public DerivsSeries<TermStructureBasis> {
+ public:
+  std::optional<double> step(const DerivativesTick& t) {
+    return (t.futures_price - t.index_price) / t.index_price;
+  }
+  std::size_t warmup() const override { return 1; }
+};
+
+}  // namespace
+
+Built make_term_structure_basis(const Params&) { return make<TermStructureBasis>(); }
+
+}  // namespace quorva::indicators

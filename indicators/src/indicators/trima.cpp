@@ -1,0 +1,35 @@
+// Trima: the triangular average, an SMA of an SMA whose lengths add up to period + 1.
+#include "core/series.hpp"
+#include "core/smoothing.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Trima final : public CloseSeries<Trima> {
+ public:
+  explicit Trima(std::size_t period)
+      : first_(period - period / 2), second_(period / 2 + 1), period_(period) {}
+
+  std::optional<double> step(double x) {
+    auto a = first_.push(x);
+    if (!a) return std::nullopt;
+    return second_.push(*a);
+  }
+  std::size_t warmup() const override { return period_; }
+
+ private:
+  SmaState first_;
+  SmaState second_;
+  std::size_t period_;
+};
+
+}  // namespace
+
+Built make_trima(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Trima>(p.count(0));
+}
+
+}  // namespace quorva::indicators

@@ -1,0 +1,29 @@
+// Wma: the linearly weighted moving average, weights 1 (oldest) to n (newest).
+#include "core/series.hpp"
+#include "core/wma_state.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Wma final : public CloseSeries<Wma> {
+ public:
+  explicit Wma(std::size_t period) : state_(period), period_(period) {}
+
+  std::optional<double> step(double x) { return state_.push(x); }
+  std::size_t warmup() const override { return period_; }
+
+ private:
+  WmaState state_;
+  std::size_t period_;
+};
+
+}  // namespace
+
+Built make_wma(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<Wma>(p.count(0));
+}
+
+}  // namespace quorva::indicators
