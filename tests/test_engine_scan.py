@@ -292,3 +292,28 @@ def test_results_do_not_depend_on_the_number_of_workers():
     several = scan(s, data)
     assert one == several
     assert len(json.loads(one)["matches"]) > 3
+
+
+def test_reference_closes():
+    # RelativeStrengthAB(1, 1) yields close / reference close from its second accepted pair.
+    rs = ind("RelativeStrengthAB", 1, 1)
+    s = spec(gt(rs, const(-1e300)), universe=["AAA", "BBB", "REF"], reference="REF")
+    ref = bars([2, 4, 5])
+
+    def ratios(data, spec_dict=s):
+        out = scan_json(spec_dict, data)
+        assert "error" not in out, out
+        return {m["symbol"]: m["values"]["RelativeStrengthAB(1,1)"] for m in out["matches"]}
+
+    # The reference symbol's close at each time, itself included.
+    assert ratios({"AAA": bars([10, 20, 30]), "REF": ref}) == {"AAA": 6.0, "REF": 1.0}
+    # A time without a reference bar carries no reference close.
+    assert ratios({"AAA": bars([10, 20, 30]), "REF": [ref[0], ref[2]]}) == {"AAA": 6.0, "REF": 1.0}
+    assert ratios({"AAA": bars([10, 20]), "REF": [ref[0], ref[2]]}) == {"REF": 1.0}
+    # A series' own reference list wins.
+    own = {"candles": bars([10, 20, 30]), "reference": bars([1, 1, 3])}
+    assert ratios({"AAA": own, "BBB": bars([7, 7, 7]), "REF": ref}) == {
+        "AAA": 10.0, "BBB": 1.4, "REF": 1.0}
+    # Without a reference symbol the replay is independent and only own lists serve.
+    plain = spec(gt(rs, const(-1e300)), universe=["AAA", "BBB", "REF"])
+    assert ratios({"AAA": own}, plain) == {"AAA": 10.0}

@@ -16,10 +16,12 @@ ScreenerError wrap(const std::string& symbol, std::string_view label,
 
 std::optional<ScreenerError> check_step_feeds(const std::string& symbol, const StepFeeds& feeds) {
   if (feeds.deriv) {
-    if (auto e = indicators::validate_derivatives_tick(*feeds.deriv)) return wrap(symbol, "derivs", *e);
+    if (auto e = indicators::validate_derivatives_tick(*feeds.deriv))
+      return wrap(symbol, "derivs", *e);
   }
   if (feeds.orderbook) {
-    if (auto e = indicators::validate_order_book(*feeds.orderbook)) return wrap(symbol, "books", *e);
+    if (auto e = indicators::validate_order_book(*feeds.orderbook))
+      return wrap(symbol, "books", *e);
   }
   if (feeds.trades) {
     if (auto e = indicators::validate_trades(*feeds.trades)) return wrap(symbol, "feed", *e);

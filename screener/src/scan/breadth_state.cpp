@@ -42,7 +42,8 @@ void WindowExtreme::push(double x) {
 
 void CloseAverage::push(double x) {
   if (filled_ < period_) {
-    if (slots_.empty()) slots_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(period_, 1024)));
+    if (slots_.empty())
+      slots_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(period_, 1024)));
     slots_.push_back(x);
     sum_ = sum_ + x;
     ++filled_;
@@ -104,7 +105,8 @@ void PointAndFigure::add(double close) {
 
 Result<BreadthState, ScreenerError> BreadthState::make(const BreadthParams& params) {
   if (params.ma_period > MAX_PERIOD) {
-    return Err{ScreenerError::bad_spec("breadth ma_period: " + IndicatorError::max_period().display())};
+    return Err{
+        ScreenerError::bad_spec("breadth ma_period: " + IndicatorError::max_period().display())};
   }
   return BreadthState(params);
 }

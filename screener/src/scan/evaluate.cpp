@@ -17,10 +17,14 @@ constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
 bool compare(Op op, double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return false;
   switch (op) {
-    case Op::Gt: return a > b;
-    case Op::Ge: return a >= b;
-    case Op::Lt: return a < b;
-    case Op::Le: return a <= b;
+    case Op::Gt:
+      return a > b;
+    case Op::Ge:
+      return a >= b;
+    case Op::Lt:
+      return a < b;
+    case Op::Le:
+      return a <= b;
     case Op::Eq:
     case Op::Ne: {
       const double tol = std::max(std::max(std::fabs(a), std::fabs(b)), 1.0) * 1e-9;
@@ -28,20 +32,28 @@ bool compare(Op op, double a, double b) {
       return op == Op::Eq ? gap <= tol : gap > tol;
     }
     case Op::CrossesAbove:
-    case Op::CrossesBelow: return false;
+    case Op::CrossesBelow:
+      return false;
   }
   return false;
 }
 
 double price(const Candle& c, PriceField f) {
   switch (f) {
-    case PriceField::Open: return c.open;
-    case PriceField::High: return c.high;
-    case PriceField::Low: return c.low;
-    case PriceField::Close: return c.close;
-    case PriceField::Volume: return c.volume;
-    case PriceField::Hlc3: return ((c.high + c.low) + c.close) / 3.0;
-    case PriceField::Ohlc4: return (((c.open + c.high) + c.low) + c.close) * 0.25;
+    case PriceField::Open:
+      return c.open;
+    case PriceField::High:
+      return c.high;
+    case PriceField::Low:
+      return c.low;
+    case PriceField::Close:
+      return c.close;
+    case PriceField::Volume:
+      return c.volume;
+    case PriceField::Hlc3:
+      return ((c.high + c.low) + c.close) / 3.0;
+    case PriceField::Ohlc4:
+      return (((c.open + c.high) + c.low) + c.close) * 0.25;
   }
   return kAbsent;
 }
@@ -64,7 +76,8 @@ Evaluation::Evaluation(const Plan& plan, std::span<const SymbolState* const> sta
 double Evaluation::value(const Node& n, std::size_t sym, std::uint64_t k) const {
   const SymbolState& s = *states_[sym];
   switch (n.kind) {
-    case Expr::Kind::Const: return n.value;
+    case Expr::Kind::Const:
+      return n.value;
     case Expr::Kind::Price:
       return k < s.length() ? price(s.candle(static_cast<std::size_t>(k)), n.field) : kAbsent;
     case Expr::Kind::Indicator:
@@ -83,10 +96,18 @@ double Evaluation::value(const Node& n, std::size_t sym, std::uint64_t k) const 
       if (std::isnan(b)) return kAbsent;
       double r = 0.0;
       switch (n.kind) {
-        case Expr::Kind::Add: r = a + b; break;
-        case Expr::Kind::Sub: r = a - b; break;
-        case Expr::Kind::Mul: r = a * b; break;
-        default: r = a / b; break;
+        case Expr::Kind::Add:
+          r = a + b;
+          break;
+        case Expr::Kind::Sub:
+          r = a - b;
+          break;
+        case Expr::Kind::Mul:
+          r = a * b;
+          break;
+        default:
+          r = a / b;
+          break;
       }
       return std::isfinite(r) ? r : kAbsent;
     }
@@ -177,8 +198,10 @@ bool Evaluation::truth(const Check& c, std::size_t sym) {
       }
       return compare(c.op, value(*c.a, sym, 0), value(*c.b, sym, 0));
     }
-    case Condition::Kind::CrossSection: return compare(c.op, metrics(c)[sym], c.value);
-    case Condition::Kind::Breadth: return compare(c.op, share(c), c.value);
+    case Condition::Kind::CrossSection:
+      return compare(c.op, metrics(c)[sym], c.value);
+    case Condition::Kind::Breadth:
+      return compare(c.op, share(c), c.value);
     case Condition::Kind::Between: {
       const double x = value(*c.a, sym, 0), lo = value(*c.b, sym, 0), hi = value(*c.c, sym, 0);
       if (std::isnan(x) || std::isnan(lo) || std::isnan(hi)) return false;
@@ -200,7 +223,8 @@ bool Evaluation::truth(const Check& c, std::size_t sym) {
         if (truth(child, sym)) return true;
       }
       return false;
-    case Condition::Kind::Not: return !truth(*c.inner, sym);
+    case Condition::Kind::Not:
+      return !truth(*c.inner, sym);
   }
   return false;
 }
@@ -241,7 +265,9 @@ void Evaluation::collect(const Check& c, std::size_t sym, std::map<std::string, 
       break;
     }
     case Condition::Kind::Breadth:
-    case Condition::Kind::Not: collect(*c.inner, sym, out); break;
+    case Condition::Kind::Not:
+      collect(*c.inner, sym, out);
+      break;
     case Condition::Kind::All:
     case Condition::Kind::Any:
       for (const Check& child : c.children) collect(child, sym, out);

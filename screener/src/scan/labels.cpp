@@ -12,7 +12,8 @@ std::string label_number(double x) {
   if (std::isfinite(x) && x == std::trunc(x)) {
     // 2^63 is the first double beyond the signed 64-bit range.
     if (x >= 9223372036854775808.0) return std::to_string(std::numeric_limits<std::int64_t>::max());
-    if (x <= -9223372036854775808.0) return std::to_string(std::numeric_limits<std::int64_t>::min());
+    if (x <= -9223372036854775808.0)
+      return std::to_string(std::numeric_limits<std::int64_t>::min());
     return std::to_string(static_cast<std::int64_t>(x));
   }
   return plain_number(x);
@@ -20,22 +21,32 @@ std::string label_number(double x) {
 
 const char* price_field_name(PriceField f) {
   switch (f) {
-    case PriceField::Open: return "open";
-    case PriceField::High: return "high";
-    case PriceField::Low: return "low";
-    case PriceField::Close: return "close";
-    case PriceField::Volume: return "volume";
-    case PriceField::Hlc3: return "hlc3";
-    case PriceField::Ohlc4: return "ohlc4";
+    case PriceField::Open:
+      return "open";
+    case PriceField::High:
+      return "high";
+    case PriceField::Low:
+      return "low";
+    case PriceField::Close:
+      return "close";
+    case PriceField::Volume:
+      return "volume";
+    case PriceField::Hlc3:
+      return "hlc3";
+    case PriceField::Ohlc4:
+      return "ohlc4";
   }
   return "";
 }
 
 const char* metric_name(Metric m) {
   switch (m) {
-    case Metric::Rank: return "rank";
-    case Metric::PercentileRank: return "percentile_rank";
-    case Metric::ZScore: return "z_score";
+    case Metric::Rank:
+      return "rank";
+    case Metric::PercentileRank:
+      return "percentile_rank";
+    case Metric::ZScore:
+      return "z_score";
   }
   return "";
 }
@@ -67,8 +78,10 @@ std::string binary(const char* op, const Expr& e) {
 
 std::string label(const Expr& e) {
   switch (e.kind) {
-    case Expr::Kind::Const: return "const(" + label_number(e.value) + ")";
-    case Expr::Kind::Price: return std::string("price.") + price_field_name(e.field);
+    case Expr::Kind::Const:
+      return "const(" + label_number(e.value) + ")";
+    case Expr::Kind::Price:
+      return std::string("price.") + price_field_name(e.field);
     case Expr::Kind::Indicator: {
       std::string key = indicator_key(e);
       if (e.output) {
@@ -79,10 +92,14 @@ std::string label(const Expr& e) {
     }
     case Expr::Kind::Prev:
       return "prev(" + label(*e.left) + "," + std::to_string(e.bars) + ")";
-    case Expr::Kind::Add: return binary("add", e);
-    case Expr::Kind::Sub: return binary("sub", e);
-    case Expr::Kind::Mul: return binary("mul", e);
-    case Expr::Kind::Div: return binary("div", e);
+    case Expr::Kind::Add:
+      return binary("add", e);
+    case Expr::Kind::Sub:
+      return binary("sub", e);
+    case Expr::Kind::Mul:
+      return binary("mul", e);
+    case Expr::Kind::Div:
+      return binary("div", e);
   }
   return {};
 }

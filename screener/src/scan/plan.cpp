@@ -11,13 +11,20 @@ using indicators::FeedRequirement;
 
 bool FeedPresence::supplies(FeedRequirement need) const {
   switch (need) {
-    case FeedRequirement::None: return true;
-    case FeedRequirement::Reference: return reference;
-    case FeedRequirement::Derivs: return derivs;
-    case FeedRequirement::Books: return books;
-    case FeedRequirement::Trades: return trades;
-    case FeedRequirement::TradesAndBooks: return trades && books;
-    case FeedRequirement::Sections: return sections;
+    case FeedRequirement::None:
+      return true;
+    case FeedRequirement::Reference:
+      return reference;
+    case FeedRequirement::Derivs:
+      return derivs;
+    case FeedRequirement::Books:
+      return books;
+    case FeedRequirement::Trades:
+      return trades;
+    case FeedRequirement::TradesAndBooks:
+      return trades && books;
+    case FeedRequirement::Sections:
+      return sections;
   }
   return false;
 }
@@ -44,9 +51,14 @@ class Compiler {
     n->label = label(e);
     switch (e.kind) {
       case Expr::Kind::Const:
-      case Expr::Kind::Price: break;
-      case Expr::Kind::Indicator: indicator(e, *n); break;
-      case Expr::Kind::Prev: n->left = expr(*e.left); break;
+      case Expr::Kind::Price:
+        break;
+      case Expr::Kind::Indicator:
+        indicator(e, *n);
+        break;
+      case Expr::Kind::Prev:
+        n->left = expr(*e.left);
+        break;
       case Expr::Kind::Add:
       case Expr::Kind::Sub:
       case Expr::Kind::Mul:
@@ -90,13 +102,17 @@ class Compiler {
         k.c = direct(*c.high);
         break;
       case Condition::Kind::Rising:
-      case Condition::Kind::Falling: k.a = direct(*c.left); break;
+      case Condition::Kind::Falling:
+        k.a = direct(*c.left);
+        break;
       case Condition::Kind::All:
       case Condition::Kind::Any:
         k.children.reserve(c.children.size());
         for (const Condition& child : c.children) k.children.push_back(condition(child));
         break;
-      case Condition::Kind::Not: k.inner = std::make_unique<Check>(condition(*c.inner)); break;
+      case Condition::Kind::Not:
+        k.inner = std::make_unique<Check>(condition(*c.inner));
+        break;
     }
     return k;
   }
@@ -137,12 +153,15 @@ class Compiler {
 // The deepest position back from the latest bar that evaluating `n` at position 0 reads.
 std::uint64_t lookback(const Node& n) {
   switch (n.kind) {
-    case Expr::Kind::Prev: return saturating_add(n.bars, lookback(*n.left));
+    case Expr::Kind::Prev:
+      return saturating_add(n.bars, lookback(*n.left));
     case Expr::Kind::Add:
     case Expr::Kind::Sub:
     case Expr::Kind::Mul:
-    case Expr::Kind::Div: return std::max(lookback(*n.left), lookback(*n.right));
-    default: return 0;
+    case Expr::Kind::Div:
+      return std::max(lookback(*n.left), lookback(*n.right));
+    default:
+      return 0;
   }
 }
 
@@ -155,13 +174,16 @@ std::uint64_t depth(const Check& c) {
       if (c.op == Op::CrossesAbove || c.op == Op::CrossesBelow) d = saturating_add(d, 1);
       return d;
     }
-    case Condition::Kind::CrossSection: return lookback(*c.a);
+    case Condition::Kind::CrossSection:
+      return lookback(*c.a);
     case Condition::Kind::Between:
       return std::max({lookback(*c.a), lookback(*c.b), lookback(*c.c)});
     case Condition::Kind::Rising:
-    case Condition::Kind::Falling: return saturating_add(lookback(*c.a), c.bars);
+    case Condition::Kind::Falling:
+      return saturating_add(lookback(*c.a), c.bars);
     case Condition::Kind::Breadth:
-    case Condition::Kind::Not: return depth(*c.inner);
+    case Condition::Kind::Not:
+      return depth(*c.inner);
     case Condition::Kind::All:
     case Condition::Kind::Any: {
       std::uint64_t d = 0;

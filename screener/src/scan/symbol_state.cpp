@@ -26,7 +26,8 @@ Result<SymbolState, ScreenerError> SymbolState::build(const Plan& plan, std::siz
   for (const EvaluatorDef& def : plan.evaluators) {
     auto built = indicators::build_evaluator(def.name, def.params);
     if (!built) {
-      return Err{ScreenerError::unknown_indicator(fill("{}: {}", {def.key, built.error().display()}))};
+      return Err{
+          ScreenerError::unknown_indicator(fill("{}: {}", {def.key, built.error().display()}))};
     }
     s.warmup_ = std::max(s.warmup_, built.value()->warmup());
     Entry e;
