@@ -195,22 +195,37 @@ ScanResult ScreenerEngine::evaluate() const {
 }
 
 Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
-  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
-  const Plan& plan = *impl_->plan;
-
-  // Universe symbols only, ascending, each series checked.
   std::stable_sort(data.begin(), data.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   // A symbol given twice keeps its last series.
   const auto kept = std::unique(data.rbegin(), data.rend(),
                                 [](const auto& x, const auto& y) { return x.first == y.first; });
   data.erase(data.begin(), kept.base());
+  std::vector<std::string> symbols;
+  symbols.reserve(data.size());
+  for (const auto& entry : data) symbols.push_back(entry.first);
+  return scan(symbols, [&](std::size_t i) -> Result<SymbolSeries, ScreenerError> {
+    return std::move(data[i].second);
+  });
+}
+
+Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::string>& symbols,
+                                                       const SeriesReader& read) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+
+  // Universe symbols only, ascending, each read and checked in turn.
+  std::vector<SymbolSeries> series;
+  series.reserve(symbols.size());  // never reallocates: `accepted` points into it
   std::vector<Accepted> accepted;
-  for (const auto& [symbol, series] : data) {
-    if (!plan.members.count(symbol)) continue;
-    auto closes = check_series(symbol, series);
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    if (!plan.members.count(symbols[i])) continue;
+    auto one = read(i);
+    if (!one) return Err{std::move(one.error())};
+    series.push_back(std::move(one.value()));
+    auto closes = check_series(symbols[i], series.back());
     if (!closes) return Err{std::move(closes.error())};
-    accepted.push_back({&symbol, &series, std::move(closes.value())});
+    accepted.push_back({&symbols[i], &series.back(), std::move(closes.value())});
   }
 
   ScanResult r;
@@ -322,15 +337,15 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
     }
   }
 
-  std::vector<const std::string*> symbols;
+  std::vector<const std::string*> names;
   std::vector<const SymbolState*> views;
-  symbols.reserve(n);
+  names.reserve(n);
   views.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    symbols.push_back(accepted[i].symbol);
+    names.push_back(accepted[i].symbol);
     views.push_back(&*states[i]);
   }
-  ScanResult decided = finish(plan, symbols, views);
+  ScanResult decided = finish(plan, names, views);
   r.matches = std::move(decided.matches);
   r.timeframe = std::move(decided.timeframe);
   return r;
