@@ -38,11 +38,11 @@ namespace {
 // The feed check of a step: every indicator held directly by a condition node or the rank must
 // have its feed supplied.
 std::optional<ScreenerError> check_requirements(const Plan& plan, const FeedPresence& supplied) {
-  for (const std::string& name : plan.direct_indicators) {
-    const auto need = indicators::required_feed(name);
-    if (!need) return ScreenerError::unknown_indicator(name);
-    if (!supplied.supplies(*need)) {
-      return ScreenerError::missing_feed(name, std::string(indicators::feed_label(*need)));
+  for (const Plan::FeedNeed& need : plan.direct_indicators) {
+    if (!need.feed) return ScreenerError::unknown_indicator(need.name);
+    if (!supplied.supplies(*need.feed)) {
+      return ScreenerError::missing_feed(need.name,
+                                         std::string(indicators::feed_label(*need.feed)));
     }
   }
   return std::nullopt;

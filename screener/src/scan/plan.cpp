@@ -72,7 +72,9 @@ class Compiler {
 
   // An expression held directly by a condition node (or the rank): its feed is checked per step.
   std::unique_ptr<Node> direct(const Expr& e) {
-    if (e.kind == Expr::Kind::Indicator) plan_.direct_indicators.push_back(e.name);
+    if (e.kind == Expr::Kind::Indicator) {
+      plan_.direct_indicators.push_back({e.name, indicators::required_feed(e.name)});
+    }
     return expr(e);
   }
 

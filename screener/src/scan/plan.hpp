@@ -72,9 +72,13 @@ struct Plan {
   std::vector<EvaluatorDef> evaluators;
   std::size_t slots = 0;
   std::size_t capacity = 2;  // bar records kept per state
-  // Type names of the indicator expressions held directly by condition nodes and the rank, in
-  // walk order: the ones whose feed a step must supply.
-  std::vector<std::string> direct_indicators;
+  // The indicator expressions held directly by condition nodes and the rank, in walk order: the
+  // ones whose feed a step must supply. Each type name with its feed (nullopt: unknown name).
+  struct FeedNeed {
+    std::string name;
+    std::optional<indicators::FeedRequirement> feed;
+  };
+  std::vector<FeedNeed> direct_indicators;
   bool needs_sections = false;  // some indicator of the condition or rank reads cross-sections
   int caches = 0;
 
