@@ -120,6 +120,8 @@ def test_labels(expr, label):
     (0.000000004, "0.0"),
     (0.000000006, "1e-8"),
     (0.00012345, "0.00012345"),
+    (0.001953125, "0.00195313"),  # an exact half, away from zero
+    (-0.001953125, "-0.00195313"),
     (1234567.125, "1234567.125"),
     (3, "3.0"),
     (1e300, "1e+300"),
@@ -177,6 +179,12 @@ def test_ranking_orders_scores_and_keeps_symbol_order_for_ties():
         ("AAA", 1.0), ("BBB", 2.0), ("CCC", 3.0), ("DDD", 3.0)]
     assert ranked(closes, {"by": price(), "desc": True}, limit=1) == [("CCC", 3.0)]
     assert ranked(closes, {"by": price(), "desc": False}, limit=2) == [("AAA", 1.0), ("BBB", 2.0)]
+
+
+def test_scores_are_ordered_after_rounding():
+    closes = {"AAA": [1.000000001], "BBB": [1.000000004], "CCC": [0.9]}
+    assert ranked(closes, {"by": price(), "desc": True}) == [
+        ("AAA", 1.0), ("BBB", 1.0), ("CCC", 0.9)]
 
 
 def test_unscored_matches_follow_in_symbol_order():
