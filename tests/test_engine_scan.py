@@ -137,6 +137,18 @@ def test_aligned_replay_stops_at_a_time_that_does_not_advance():
     assert out["stale"] == ["BBB"]
 
 
+def test_aligned_scan_over_symbols_that_never_share_a_time():
+    symbols = ["S%03d" % k for k in range(200)]
+    data = {sym: [[i * 1000 + k, 1 + k, 1 + k, 1 + k, 1 + k + i / 1000] for i in range(300)]
+            for k, sym in enumerate(symbols)}
+    s = spec(gt(ind("Sma", 2), prev(price(), 1)), universe=symbols, reference="S000")
+    out = scan_json(s, data)
+    assert [m["symbol"] for m in out["matches"]] == symbols
+    assert out["stale"] == symbols[:-1]
+    assert out["matches"][7]["values"] == {
+        "Sma(2)": round(8 + (0.298 + 0.299) / 2, 8), "prev(price.close,1)": 8.298}
+
+
 def test_symbol_with_zero_candles():
     for extra in ({}, {"reference": "BBB"}):
         out = scan(spec(close_gt(0), universe=["AAA", "BBB"], **extra),

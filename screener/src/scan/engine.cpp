@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <map>
+#include <queue>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -286,24 +288,29 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
       breadth.push_back(std::move(b.value()));
     }
 
-    std::vector<std::int64_t> timeline;
-    for (const Accepted& a : accepted) {
-      for (const Candle& c : a.series->candles) timeline.push_back(c.time);
+    // The common timeline, walked through a queue of each symbol's next bar time: at time t the
+    // symbols whose next bar is at t step; a symbol whose next bar is earlier than t has a time
+    // that does not advance and is never stepped again. Times at which no symbol has a bar
+    // change nothing, so only the queued times are visited.
+    using Next = std::pair<std::int64_t, std::size_t>;  // (time of the next bar, symbol index)
+    std::priority_queue<Next, std::vector<Next>, std::greater<>> queue;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!accepted[i].series->candles.empty())
+        queue.push({accepted[i].series->candles[0].time, i});
     }
-    std::sort(timeline.begin(), timeline.end());
-    timeline.erase(std::unique(timeline.begin(), timeline.end()), timeline.end());
-
     std::vector<std::size_t> cursor(n, 0);
     std::vector<std::size_t> at_t;
     at_t.reserve(n);
     CrossSection market;
     market.members.reserve(n);
-    for (const std::int64_t t : timeline) {
+    while (!queue.empty()) {
+      const std::int64_t t = queue.top().first;
       at_t.clear();
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto& candles = accepted[i].series->candles;
-        if (cursor[i] < candles.size() && candles[cursor[i]].time == t) at_t.push_back(i);
+      while (!queue.empty() && queue.top().first == t) {
+        at_t.push_back(queue.top().second);
+        queue.pop();
       }
+      std::sort(at_t.begin(), at_t.end());
       market.members.clear();
       market.timestamp = t;
       std::optional<double> reference_close;
@@ -320,7 +327,10 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
         if (!accepted[i].series->reference) ctx.reference = reference_close;
         if (!accepted[i].series->sections && market_ok) ctx.section = &market;
         states[i]->step(ctx);
-        ++cursor[i];
+        const auto& candles = accepted[i].series->candles;
+        if (++cursor[i] < candles.size() && candles[cursor[i]].time > t) {
+          queue.push({candles[cursor[i]].time, i});
+        }
       }
     }
 
