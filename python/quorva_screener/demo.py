@@ -89,7 +89,7 @@ def main() -> None:
         v = match["values"]
         print(f"{n:>2}  {match['symbol']:<7}{v['price.close']:>10.2f}{v['Sma(50)']:>10.2f}"
               f"{v['Ema(20)']:>10.2f}{match['score']:>11.4f}")
-    print(f"\n{len(result['matches'])} matches (at most 10 shown) among {result['scanned']} symbols\n")
+    print(f"\nshowing {len(result['matches'])} matches (limit 10); {result['scanned']} symbols scanned\n")
     print(response)
 
 
