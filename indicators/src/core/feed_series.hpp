@@ -31,6 +31,16 @@ class BookSeries : public Evaluator {
   }
 };
 
+// Derived must provide `std::optional<double> step(const CrossSection&)` and `warmup()`.
+template <class Derived>
+class SectionSeries : public Evaluator {
+ public:
+  std::optional<double> update(const StepContext& ctx) final {
+    if (ctx.section == nullptr) return std::nullopt;
+    return static_cast<Derived*>(this)->step(*ctx.section);
+  }
+};
+
 // Derived must provide `std::optional<double> trade(const TradePrint&)` and `warmup()`. Trades are
 // handled in list order and the step yields the outcome of its last trade; a step without trades
 // yields nothing.

@@ -1,5 +1,6 @@
 // Running-sum ring of the simple moving average. The running sum is re-summed exactly every
-// 16 x period updates so that rounding cannot drift.
+// 16 x period updates so that rounding cannot drift. Slots are added as the ring fills, so a huge
+// declared period costs only the values actually held; a full ring never allocates.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,9 @@ namespace quorva::indicators {
 
 class SumRing {
  public:
-  explicit SumRing(std::size_t period) : slots_(period, 0.0), period_(period) {}
+  explicit SumRing(std::size_t period) : period_(period) {
+    slots_.reserve(period < 1024 ? period : 1024);
+  }
 
   std::size_t period() const { return period_; }
   std::size_t filled() const { return filled_; }
@@ -19,7 +22,7 @@ class SumRing {
 
   void push(double x) {
     if (filled_ < period_) {
-      slots_[idx_] = x;
+      slots_.push_back(x);
       sum_ = sum_ + x;
       ++filled_;
     } else {

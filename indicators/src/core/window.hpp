@@ -1,4 +1,6 @@
-// Bounded first-in-first-out window: a ring sized at construction that never reallocates.
+// Bounded first-in-first-out window: a ring of at most `capacity` elements. Storage grows with the
+// elements actually held while the window fills (so a huge declared window costs only what it
+// holds) and never changes once the window is full: the steady state does not allocate.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,9 @@ namespace quorva::indicators {
 template <class T>
 class Window {
  public:
-  explicit Window(std::size_t capacity) : buf_(capacity > 0 ? capacity : 1), cap_(capacity) {}
+  explicit Window(std::size_t capacity) : cap_(capacity) {
+    buf_.reserve(capacity < kInitialReserve ? capacity : kInitialReserve);
+  }
 
   std::size_t capacity() const { return cap_; }
   std::size_t size() const { return len_; }
@@ -20,7 +24,12 @@ class Window {
   // Appends x; when the window was full the oldest element leaves and is returned.
   std::optional<T> push(const T& x) {
     if (len_ < cap_) {
-      buf_[wrap(head_ + len_)] = x;
+      const std::size_t i = wrap(head_ + len_);
+      if (i < buf_.size()) {
+        buf_[i] = x;
+      } else {
+        buf_.push_back(x);
+      }
       ++len_;
       return std::nullopt;
     }
@@ -52,6 +61,8 @@ class Window {
   }
 
  private:
+  static constexpr std::size_t kInitialReserve = 1024;
+
   std::size_t wrap(std::size_t i) const { return i >= cap_ ? i - cap_ : i; }
 
   std::vector<T> buf_;

@@ -1,10 +1,7 @@
 // Zlema: the zero-lag EMA. With lag = floor((period - 1) / 2), each close is de-lagged as
 // d = 2 * x - (the close lag steps back), and the EMA(period) of d is the value.
-#include <cmath>
-
 #include "core/series.hpp"
-#include "core/smoothing.hpp"
-#include "core/window.hpp"
+#include "core/zlema_state.hpp"
 #include "registry/factories.hpp"
 
 namespace quorva::indicators {
@@ -13,21 +10,13 @@ namespace {
 
 class Zlema final : public CloseSeries<Zlema> {
  public:
-  explicit Zlema(std::size_t period)
-      : closes_((period - 1) / 2 + 1), ema_(period), warmup_(period + (period - 1) / 2) {}
+  explicit Zlema(std::size_t period) : zlema_(period), warmup_(ZlemaState::warmup(period)) {}
 
-  std::optional<double> step(double x) {
-    closes_.push(x);
-    if (!closes_.full()) return std::nullopt;
-    const double d = std::fma(x, 2.0, -closes_.oldest());
-    if (!std::isfinite(d)) return std::nullopt;
-    return ema_.push(d);
-  }
+  std::optional<double> step(double x) { return zlema_.push(x); }
   std::size_t warmup() const override { return warmup_; }
 
  private:
-  Window<double> closes_;
-  EmaSeed ema_;
+  ZlemaState zlema_;
   std::size_t warmup_;
 };
 

@@ -1,0 +1,50 @@
+// AnchoredRsi: the first close is only remembered; each later close adds its rise to the gain
+// total G or its fall to the loss total L. Value = 100 - 100 / (G / L + 1) when L != 0;
+// otherwise 100 when G != 0 and 50 when G = 0. A re-anchor flag, when set, makes the next close
+// clear G and L and become the new reference without yielding. The evaluator interface has no
+// operation that sets the flag, so the line runs from the first close; `reanchor()` is the hook
+// for a caller that owns the concrete type.
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class AnchoredRsi final : public CloseSeries<AnchoredRsi> {
+ public:
+  void reanchor() { reanchor_ = true; }
+
+  std::optional<double> step(double x) {
+    if (!seen_ || reanchor_) {
+      gains_ = 0.0;
+      losses_ = 0.0;
+      prev_ = x;
+      seen_ = true;
+      reanchor_ = false;
+      return std::nullopt;
+    }
+    if (x > prev_) {
+      gains_ += x - prev_;
+    } else if (x < prev_) {
+      losses_ += prev_ - x;
+    }
+    prev_ = x;
+    if (losses_ != 0.0) return 100.0 - 100.0 / (gains_ / losses_ + 1.0);
+    return gains_ != 0.0 ? 100.0 : 50.0;
+  }
+  std::size_t warmup() const override { return 2; }
+
+ private:
+  bool seen_ = false;
+  bool reanchor_ = false;
+  double prev_ = 0.0;
+  double gains_ = 0.0;
+  double losses_ = 0.0;
+};
+
+}  // namespace
+
+Built make_anchored_rsi(const Params&) { return make<AnchoredRsi>(); }
+
+}  // namespace quorva::indicators

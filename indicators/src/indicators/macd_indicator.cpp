@@ -1,0 +1,60 @@
+// MacdIndicator (alias Macd) and MacdFix. macd = EMA(fast) - EMA(slow) of the close, from the
+// close that seeds the slow average; signal = EMA(signal) of macd; histogram = macd - signal.
+// All three averages are seeded with the mean of their first inputs. Yields macd from the first
+// signal value (outputs macd, signal, histogram). MacdFix is MacdIndicator(12, 26, signal).
+#include <array>
+
+#include "core/series.hpp"
+#include "core/smoothing.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class MacdIndicator final : public CloseSeries<MacdIndicator> {
+ public:
+  MacdIndicator(std::size_t fast, std::size_t slow, std::size_t signal)
+      : fast_(fast), slow_(slow), signal_(signal), warmup_(slow + signal - 1) {}
+
+  std::optional<double> step(double x) {
+    auto f = fast_.push(x);
+    auto s = slow_.push(x);
+    if (!f || !s) return std::nullopt;
+    const double macd = *f - *s;
+    auto sig = signal_.push(macd);
+    if (!sig) return std::nullopt;
+    outs_[0].value = macd;
+    outs_[1].value = *sig;
+    outs_[2].value = macd - *sig;
+    return macd;
+  }
+  std::span<const Output> outputs() const override { return outs_; }
+  std::size_t warmup() const override { return warmup_; }
+
+ private:
+  EmaSeed fast_;
+  EmaSeed slow_;
+  EmaSeed signal_;
+  std::size_t warmup_;
+  std::array<Output, 3> outs_{{{"macd", 0.0}, {"signal", 0.0}, {"histogram", 0.0}}};
+};
+
+}  // namespace
+
+Built make_macd_indicator(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  QUORVA_CHECK(check_period(p.count(1)));
+  QUORVA_CHECK(check_period(p.count(2)));
+  if (!(p.count(0) < p.count(1)))
+    return Err{
+        IndicatorError::invalid_period("fast period must be strictly less than slow period")};
+  return make<MacdIndicator>(p.count(0), p.count(1), p.count(2));
+}
+
+Built make_macd_fix(const Params& p) {
+  QUORVA_CHECK(check_period(p.count(0)));
+  return make<MacdIndicator>(12, 26, p.count(0));
+}
+
+}  // namespace quorva::indicators

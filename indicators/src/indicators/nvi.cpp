@@ -1,0 +1,33 @@
+// Nvi (negative volume index): 1000 on the first valid bar; afterwards, when c1 != 0 and the volume
+// falls (v < vp), index = index + index x (c - c1) / c1, otherwise the index is unchanged.
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class Nvi final : public BarSeries<Nvi> {
+ public:
+  std::optional<double> step(const Candle& bar) {
+    if (seen_ && prev_close_ != 0.0 && bar.volume < prev_volume_)
+      index_ = index_ + index_ * (bar.close - prev_close_) / prev_close_;
+    seen_ = true;
+    prev_close_ = bar.close;
+    prev_volume_ = bar.volume;
+    return index_;
+  }
+  std::size_t warmup() const override { return 1; }
+
+ private:
+  bool seen_ = false;
+  double prev_close_ = 0.0;
+  double prev_volume_ = 0.0;
+  double index_ = 1000.0;
+};
+
+}  // namespace
+
+Built make_nvi(const Params&) { return make<Nvi>(); }
+
+}  // namespace quorva::indicators

@@ -1,0 +1,24 @@
+// TickIndex: advancers - decliners of each cross-section.
+#include "core/breadth_counts.hpp"
+#include "core/feed_series.hpp"
+#include "core/series.hpp"
+#include "registry/factories.hpp"
+
+namespace quorva::indicators {
+
+namespace {
+
+class TickIndex final : public SectionSeries<TickIndex> {
+ public:
+  std::optional<double> step(const CrossSection& s) {
+    const BreadthCounts b = breadth_counts(s);
+    return b.advancers - b.decliners;
+  }
+  std::size_t warmup() const override { return 1; }
+};
+
+}  // namespace
+
+Built make_tick_index(const Params&) { return make<TickIndex>(); }
+
+}  // namespace quorva::indicators
