@@ -78,7 +78,8 @@ class ScreenerEngine {
   // Empties the live store.
   void reset();
 
-  // Number of worker threads used by independent scans (0: one per processor).
+  // Number of worker threads used by independent scans (0, the default: one per processor the
+  // calling thread may run on, by its affinity mask).
   void set_workers(unsigned workers);
 
  private:
