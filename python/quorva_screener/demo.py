@@ -1,12 +1,15 @@
 """The README's demo: a screen over a bundled, deterministic market of 30 symbols.
 
-Run it with ``python -m quorva_screener.demo``.
+Run it with ``python -m quorva_screener.demo``. It builds a scan specification, replays 300 daily
+bars of every symbol through the screener with one "scan" command, and prints the matches as a
+table followed by the raw JSON response.
 """
 
 from __future__ import annotations
 
+import json
 import math
-from typing import Dict, List
+from typing import Any, Dict, List
 
 
 def _walk(seed: int, bars: int) -> List[List[float]]:
@@ -41,20 +44,53 @@ def market(bars: int = 300) -> Dict[str, List[List[float]]]:
     return {symbol: _walk(i + 1, bars) for i, symbol in enumerate(SYMBOLS)}
 
 
+def _indicator(name: str, *params: float) -> Dict[str, Any]:
+    return {"kind": "indicator", "name": name, "params": list(params)}
+
+
+CLOSE = {"kind": "price", "field": "close"}
+SMA50 = _indicator("Sma", 50)
+EMA20 = _indicator("Ema", 20)
+
+# Uptrend screen: the close above a rising 50-day average, the 20-day exponential average above
+# it too; the strongest first, measured by how far the close stands above its 50-day average.
+SPEC: Dict[str, Any] = {
+    "universe": SYMBOLS,
+    "timeframe": "1d",
+    "condition": {
+        "type": "all",
+        "conditions": [
+            {"type": "cmp", "left": CLOSE, "op": "gt", "right": SMA50},
+            {"type": "rising", "expr": SMA50, "bars": 5},
+            {"type": "cmp", "left": EMA20, "op": "gt", "right": SMA50},
+        ],
+    },
+    "rank": {"by": {"kind": "div", "left": CLOSE, "right": SMA50}, "desc": True},
+    "limit": 10,
+}
+
+
 def main() -> None:
-    import numpy as np
+    from . import Screener, __version__
 
-    from . import __version__
-    from .indicators import compute
+    screener = Screener(json.dumps(SPEC))
+    response = screener.command(json.dumps({"cmd": "scan", "data": market()}))
+    result = json.loads(response)
+    if "error" in result:
+        raise SystemExit(f"scan failed: {result['error']}")
 
-    print(f"quorva_screener {__version__}: 30 symbols x 300 daily bars")
-    print(f"{'symbol':<8}{'close':>10}{'Sma(50)':>12}{'Ema(20)':>12}")
-    for symbol, candles in market().items():
-        close = np.array([c[4] for c in candles])
-        sma = compute("Sma", [50], close=close)["value"][-1]
-        ema = compute("Ema", [20], close=close)["value"][-1]
-        if close[-1] > sma and ema > sma:
-            print(f"{symbol:<8}{close[-1]:>10.2f}{sma:>12.2f}{ema:>12.2f}")
+    print(f"quorva_screener {__version__}: {len(SYMBOLS)} symbols x 300 daily bars")
+    print("screen: close > Sma(50), Sma(50) rising over 5 bars, Ema(20) > Sma(50)")
+    print("ranked by close / Sma(50), best 10\n")
+    header = f"{'#':>2}  {'symbol':<7}{'close':>10}{'Sma(50)':>10}{'Ema(20)':>10}{'close/Sma':>11}"
+    print(header)
+    print("-" * len(header))
+    for n, match in enumerate(result["matches"], 1):
+        v = match["values"]
+        print(f"{n:>2}  {match['symbol']:<7}{v['price.close']:>10.2f}{v['Sma(50)']:>10.2f}"
+              f"{v['Ema(20)']:>10.2f}{match['score']:>11.4f}")
+    print(f"\nshowing {len(result['matches'])} matches (limit 10); {result['scanned']} symbols scanned\n")
+    print(response)
 
 
 if __name__ == "__main__":

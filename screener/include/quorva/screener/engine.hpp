@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ std::string write_result(const ScanResult& result);
 // The symbols of a scan's "data", in ascending byte order, each converted to a series.
 using ScanData = std::vector<std::pair<std::string, SymbolSeries>>;
 
+// Converts the value of the i-th symbol of a scan's "data" to a series (failure: Parse).
+using SeriesReader = std::function<Result<SymbolSeries, ScreenerError>(std::size_t)>;
+
 class ScreenerEngine {
  public:
   explicit ScreenerEngine(ScanSpec spec);
@@ -62,13 +66,20 @@ class ScreenerEngine {
   // Replays whole histories through fresh state; never touches the live store.
   Result<ScanResult, ScreenerError> scan(ScanData data) const;
 
+  // The same scan with the data converted on demand, so that a symbol outside the universe is
+  // skipped without being read: `symbols` in ascending byte order without repeats; the universe
+  // symbols among them are read in that order, each checked right after it is read.
+  Result<ScanResult, ScreenerError> scan(const std::vector<std::string>& symbols,
+                                         const SeriesReader& read) const;
+
   // Installs an already validated specification and empties the live store.
   void set_spec(ScanSpec spec);
 
   // Empties the live store.
   void reset();
 
-  // Number of worker threads used by independent scans (0: one per processor).
+  // Number of worker threads used by independent scans (0, the default: one per processor the
+  // calling thread may run on, by its affinity mask).
   void set_workers(unsigned workers);
 
  private:

@@ -1,0 +1,68 @@
+// The per-symbol state: the symbol's evaluators, one per distinct indicator key, and a bounded,
+// newest-first history of bar records. A record is the bar's candle and one value slot per
+// indicator label the specification reads; NaN marks a slot that got no value at that bar (every
+// evaluation rule treats a NaN value exactly as a missing one).
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "quorva/indicators/evaluator.hpp"
+#include "quorva/indicators/result.hpp"
+#include "quorva/screener/error.hpp"
+#include "quorva/screener/feeds.hpp"
+#include "scan/plan.hpp"
+
+namespace quorva::screener {
+
+class SymbolState {
+ public:
+  // Builds the evaluators in first-use order; a registry failure is UnknownIndicator
+  // ("Sma(0): invalid parameters for indicator Sma: ..."). `bars_hint` sizes the history up
+  // front when the number of bars to come is known.
+  static Result<SymbolState, ScreenerError> build(const Plan& plan, std::size_t bars_hint = 0);
+
+  // Advances every evaluator by one step and records the bar. Never fails.
+  void step(const indicators::StepContext& ctx);
+
+  bool ready() const { return bars_ >= warmup_; }
+  std::size_t bars() const { return bars_; }
+  std::size_t warmup() const { return warmup_; }
+
+  // Records held; position 0 is the latest bar.
+  std::size_t length() const { return len_; }
+  const Candle& candle(std::size_t k) const { return candles_[at(k)]; }
+  // The value in `slot` at position k; NaN when absent.
+  double value(std::size_t k, int slot) const {
+    return values_[at(k) * slots_ + static_cast<std::size_t>(slot)];
+  }
+
+ private:
+  // Where one evaluator's values go; the suffix -> slot mapping of its outputs is resolved on
+  // its first yield, since `outputs()` publishes a fixed list of static suffix texts.
+  struct Entry {
+    indicators::EvaluatorPtr evaluator;
+    const EvaluatorDef* def = nullptr;
+    std::vector<const char*> suffixes;
+    std::vector<int> out_slots;
+  };
+
+  std::size_t at(std::size_t k) const { return head_ >= k ? head_ - k : head_ + ring_ - k; }
+  void grow();
+  static void resolve(Entry& e, std::span<const indicators::Output> outs);
+
+  std::vector<Entry> entries_;
+  std::size_t slots_ = 0;
+  std::size_t capacity_ = 2;  // records the specification needs
+  std::size_t ring_ = 0;      // records allocated (grows up to capacity_)
+  std::size_t head_ = 0;      // index of the latest record
+  std::size_t len_ = 0;
+  std::vector<Candle> candles_;
+  std::vector<double> values_;
+  std::size_t warmup_ = 0;
+  std::size_t bars_ = 0;
+};
+
+}  // namespace quorva::screener
