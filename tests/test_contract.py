@@ -199,3 +199,67 @@ def test_no_growth(name):
     from quorva_screener import _indicators
 
     assert _indicators._soak(name, PARAMS[name], 100_000) <= 1024
+
+
+def _rounded(x):
+    """The result writer's rounding: eight decimals, halves away from zero."""
+    r = x * 1e8
+    if not math.isfinite(r):
+        return x
+    t = math.trunc(r)
+    if abs(r - t) >= 0.5:
+        t += math.copysign(1.0, r)
+    return t / 1e8
+
+
+def _feeds(d, i):
+    return {"reference": float(d["reference"][i]), "deriv": d["derivs"][i],
+            "orderbook": d["books"][i], "trades": d["trades"][i],
+            "cross_section": d["sections"][i]}
+
+
+def _candle(d, i):
+    return [int(d["time"][i]), float(d["open"][i]), float(d["high"][i]), float(d["low"][i]),
+            float(d["close"][i]), float(d["volume"][i])]
+
+
+def _reported(response):
+    import json
+
+    matches = json.loads(response)["matches"]
+    values = matches[0]["values"] if matches else {}
+    return next(iter(values.values()), math.nan)
+
+
+CHECKPOINTS = (N // 2, N - 1)
+
+
+@pytest.mark.parametrize("name", BUILT)
+def test_live_feed_and_scan_agree_with_arrays(name):
+    import json
+
+    from quorva_screener import Screener
+
+    node = {"kind": "indicator", "name": name, "params": PARAMS[name]}
+    # Matches whenever the value exists (nothing equals 1e300), so evaluate reports it.
+    condition = {"type": "not", "condition": {"type": "cmp", "left": node, "op": "eq",
+                                              "right": {"kind": "const", "value": 1e300}}}
+    spec = json.dumps({"universe": ["AAA"], "condition": condition})
+    expected = run(name, MARKET)["value"]
+    live = Screener(spec)
+    d = MARKET
+    for i in range(N):
+        answer = live.command(json.dumps({"cmd": "feed", "symbol": "AAA", "candle": _candle(d, i),
+                                          "feeds": _feeds(d, i)}))
+        assert answer == '{"ok":true}', answer
+        if i in CHECKPOINTS:
+            got = _reported(live.command('{"cmd":"evaluate"}'))
+            want = expected[i]
+            # A non-finite value is absent from the result.
+            assert same([got], [_rounded(want) if math.isfinite(want) else math.nan]), i
+    series = {"candles": [_candle(d, i) for i in range(N)],
+              "reference": [[int(d["time"][i])] + [float(d["reference"][i])] * 4 for i in range(N)],
+              "derivs": d["derivs"], "books": d["books"], "trades": d["trades"],
+              "sections": d["sections"]}
+    scanned = Screener(spec).command(json.dumps({"cmd": "scan", "data": {"AAA": series}}))
+    assert scanned == live.command('{"cmd":"evaluate"}')
