@@ -27,9 +27,15 @@ bool compare(Op op, double a, double b) {
       return a <= b;
     case Op::Eq:
     case Op::Ne: {
-      const double tol = std::max(std::max(std::fabs(a), std::fabs(b)), 1.0) * 1e-9;
-      const double gap = std::fabs(a - b);
-      return op == Op::Eq ? gap <= tol : gap > tol;
+      // An infinity (ProfitFactor and its kin yield +infinity) equals only itself: beside it the
+      // relative tolerance is infinite and would make it equal to every number, and the gap
+      // between two equal infinities is NaN.
+      bool equal = a == b;
+      if (!std::isinf(a) && !std::isinf(b)) {
+        const double tol = std::max(std::max(std::fabs(a), std::fabs(b)), 1.0) * 1e-9;
+        equal = std::fabs(a - b) <= tol;
+      }
+      return op == Op::Eq ? equal : !equal;
     }
     case Op::CrossesAbove:
     case Op::CrossesBelow:
