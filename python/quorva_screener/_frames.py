@@ -124,7 +124,7 @@ def _times(symbol: str, column: Any) -> np.ndarray:
     bad = ~np.isfinite(floats) | (floats != np.round(floats))
     if bad.any():
         raise ScreenerError(f"{symbol}: column 'time' must hold whole numbers "
-                            f"(row {int(np.flatnonzero(bad)[0])}: {floats[bad][0]!r})")
+                            f"(row {int(np.flatnonzero(bad)[0])}: {float(floats[bad][0])!r})")
     return floats.astype(np.int64)
 
 
