@@ -14,7 +14,7 @@ with small constructors. The ``quorva-screener`` command line offers ``scan``,
 """
 
 from ._quorva_screener import Screener, version, __version__
-from . import spec
+from . import indicators, spec
 from ._frames import LiveScreener, ScanResult, ScreenerError, scan, to_series
 
 __all__ = ["Screener", "version", "__version__", "scan", "to_series", "ScanResult",
