@@ -178,3 +178,10 @@ def test_spec_constructors_write_the_schema():
         S.cmp(close, "=>", 1)
     with pytest.raises(ValueError, match="unknown price field 'last'"):
         S.price("last")
+
+
+def test_standard_encoder_gives_the_same_scan(monkeypatch):
+    frames = {s: pandas_frame(c) for s, c in MARKET.items()}
+    fast = qs.scan(demo.SPEC, frames).raw
+    monkeypatch.setitem(__import__("sys").modules, "orjson", None)  # import fails: json is used
+    assert qs.scan(demo.SPEC, frames).raw == fast == raw_scan(demo.SPEC, MARKET)

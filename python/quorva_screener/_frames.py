@@ -226,10 +226,35 @@ def scan_command(data: Mapping[str, Any], progress: Optional[bool] = False) -> s
         raise ScreenerError("data must be a mapping from symbol to frame")
     symbols = list(data)
     converted = {str(s): to_series(str(s), data[s]) for s in _progress(symbols, "converting", progress)}
+    return dumps({"cmd": "scan", "data": converted})
+
+
+def _plain(value: Any) -> Any:
+    if isinstance(value, np.generic):
+        return value.item()
+    if isinstance(value, np.ndarray):
+        return value.tolist()
+    raise TypeError(f"{type(value).__name__} cannot be written as JSON")
+
+
+def dumps(value: Any) -> str:
+    """Compact JSON text of ``value``, with orjson when it is installed (several times faster on
+    large histories; both write every double so that it reads back exactly)."""
     try:
-        return json.dumps({"cmd": "scan", "data": converted}, allow_nan=False)
+        import orjson
+    except ImportError:
+        orjson = None
+    if orjson is not None:
+        try:
+            return orjson.dumps(value, option=orjson.OPT_SERIALIZE_NUMPY).decode()
+        except TypeError:
+            pass  # something orjson does not take; the standard encoder says what
+    try:
+        return json.dumps(value, allow_nan=False, separators=(",", ":"), default=_plain)
     except ValueError:
         raise ScreenerError("data holds a non-finite number that JSON cannot carry") from None
+    except TypeError as err:
+        raise ScreenerError(f"data cannot be written as JSON: {err}") from None
 
 
 # Results -------------------------------------------------------------------------------------
@@ -334,7 +359,7 @@ class LiveScreener:
         return self.screener.command(cmd_json)
 
     def _run(self, cmd: Dict[str, Any]) -> Dict[str, Any]:
-        return _answer(self.screener.command(json.dumps(cmd, allow_nan=False)))
+        return _answer(self.screener.command(dumps(cmd)))
 
     def feed(self, symbol: str, frame: Any) -> "LiveScreener":
         """Push the bars of ``frame`` to ``symbol``'s live state, in order.
