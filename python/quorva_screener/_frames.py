@@ -209,15 +209,19 @@ def _progress(items: Sequence[Any], label: str, show: Optional[bool]) -> Iterabl
     try:
         from rich.progress import track
     except ImportError:
-        total, width = len(items), 30
+        total, width, shown = len(items), 30, -1
         for n, item in enumerate(items, 1):
             yield item
             done = width * n // total
-            sys.stderr.write(f"\r{label} [{'#' * done}{'.' * (width - done)}] {n}/{total}")
-            sys.stderr.flush()
-        sys.stderr.write("\n")
+            if done != shown or n == total:  # redraw only when the bar moves
+                shown = done
+                sys.stderr.write(f"\r{label} [{'#' * done}{'.' * (width - done)}] {n}/{total}")
+                sys.stderr.flush()
+        sys.stderr.write("\r" + " " * (len(label) + width + 4 + 2 * len(str(total)) + 2) + "\r")
         return
-    yield from track(items, description=label, console=None, transient=True)
+    from rich.console import Console
+
+    yield from track(items, description=label, console=Console(stderr=True), transient=True)
 
 
 def scan_command(data: Mapping[str, Any], progress: Optional[bool] = False) -> str:

@@ -15,13 +15,15 @@ from __future__ import annotations
 import argparse
 import json
 import os
+import shutil
 import sys
 from pathlib import Path
 from typing import Any, Dict, List, Mapping, Optional, Sequence
 
 import numpy as np
 
-from ._frames import ScanResult, ScreenerError, _progress, scan, spec_text
+from ._frames import (ScanResult, ScreenerError, _new_screener, _progress, scan, scan_command,
+                      spec_text)
 
 PROG = "quorva-screener"
 TABLE_SUFFIXES = (".csv", ".parquet", ".pq")
@@ -146,7 +148,9 @@ def print_result(result: ScanResult, as_json: bool) -> None:
     if as_json:
         print(result.raw)
         return
-    if sys.stdout.isatty():
+    plain = render_plain(result)
+    width = max(len(line) for line in plain.splitlines())
+    if sys.stdout.isatty() and width + 3 * len(result.columns) < shutil.get_terminal_size().columns:
         try:
             from rich.console import Console
             from rich.table import Table
@@ -155,12 +159,14 @@ def print_result(result: ScanResult, as_json: bool) -> None:
         else:
             ranked = any("score" in m for m in result.entries)
             columns = result.columns if ranked else ["symbol"] + result.columns[2:]
-            table = Table(*(["#"] + columns), caption=summary(result))
+            table = Table(caption=summary(result))
+            for c in ["#"] + columns:
+                table.add_column(c, justify="left" if c == "symbol" else "right", no_wrap=True)
             for n, r in enumerate(result.rows, 1):
                 table.add_row(str(n), *[_fmt(r[c]) for c in columns])
             Console().print(table)
             return
-    print(render_plain(result))
+    print(plain)
 
 
 # Commands --------------------------------------------------------------------------------------
@@ -168,7 +174,18 @@ def print_result(result: ScanResult, as_json: bool) -> None:
 def cmd_scan(args: argparse.Namespace) -> None:
     spec = read_spec(args.spec)
     data = read_data(args.data)
-    print_result(scan(spec, data, progress=None), args.json)
+    screener = _new_screener(spec)
+    text = scan_command(data, progress=None)
+    status = f"scanning {len(data)} symbols..."
+    if sys.stderr.isatty():
+        sys.stderr.write(status + "\r")
+        sys.stderr.flush()
+    try:
+        result = ScanResult.from_response(screener.command(text))
+    finally:
+        if sys.stderr.isatty():
+            sys.stderr.write(" " * len(status) + "\r")
+    print_result(result, args.json)
 
 
 def cmd_demo(args: argparse.Namespace) -> None:
