@@ -10,6 +10,7 @@ from __future__ import annotations
 
 import json
 import sys
+import warnings
 from dataclasses import dataclass, field
 from typing import Any, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
@@ -108,6 +109,16 @@ def _floats(symbol: str, name: str, column: Any) -> np.ndarray:
 
 
 def _times(symbol: str, column: Any) -> np.ndarray:
+    if type(column).__module__.split(".")[0] == "pandas" and str(column.dtype) in ("object", "str",
+                                                                                 "string"):
+        import pandas as pd
+
+        try:  # date texts, as read from a CSV file
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                column = pd.to_datetime(column, utc=True)
+        except (TypeError, ValueError):
+            pass
     values = _numpy(column)
     if values.dtype.kind == "M":
         if np.isnat(values).any():

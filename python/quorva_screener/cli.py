@@ -18,12 +18,11 @@ import os
 import shutil
 import sys
 from pathlib import Path
-from typing import Any, Dict, List, Mapping, Optional, Sequence
+from typing import Any, Dict, Optional, Sequence, Tuple
 
 import numpy as np
 
-from ._frames import (ScanResult, ScreenerError, _new_screener, _progress, scan, scan_command,
-                      spec_text)
+from ._frames import ScanResult, ScreenerError, _new_screener, _progress, scan, scan_command
 
 PROG = "quorva-screener"
 TABLE_SUFFIXES = (".csv", ".parquet", ".pq")
@@ -35,15 +34,18 @@ class CliError(Exception):
 
 # Reading ---------------------------------------------------------------------------------------
 
-def read_spec(path: str) -> Dict[str, Any]:
+def read_spec(path: str) -> Tuple[Any, str]:
+    """The specification in the file as a value, and as the text the screener reads (the file's
+    own text, so that the screener's positions point into the file)."""
     text = _read_text(path)
     try:
         spec = json.loads(text)
     except json.JSONDecodeError as err:
         raise CliError(f"{path}: not valid JSON ({err.msg} at line {err.lineno} column {err.colno})")
     if isinstance(spec, dict) and "spec" in spec and "condition" not in spec:
-        spec = spec["spec"]
-    return spec
+        spec = spec["spec"]  # a "set_spec" command
+        text = json.dumps(spec)
+    return spec, text
 
 
 def _read_text(path: str) -> str:
@@ -172,9 +174,9 @@ def print_result(result: ScanResult, as_json: bool) -> None:
 # Commands --------------------------------------------------------------------------------------
 
 def cmd_scan(args: argparse.Namespace) -> None:
-    spec = read_spec(args.spec)
+    _, text = read_spec(args.spec)
+    screener = _new_screener(text)
     data = read_data(args.data)
-    screener = _new_screener(spec)
     text = scan_command(data, progress=None)
     status = f"scanning {len(data)} symbols..."
     if sys.stderr.isatty():
@@ -239,8 +241,8 @@ def cmd_indicators(args: argparse.Namespace) -> None:
 def cmd_plot(args: argparse.Namespace) -> None:
     from .plot import plot_symbol
 
-    spec = read_spec(args.spec)
-    spec_text(spec)
+    spec, text = read_spec(args.spec)
+    _new_screener(text)  # the screener's own message for a bad spec, before any work
     data = read_data(args.data)
     if args.symbol not in data:
         raise CliError(f"no data for symbol {args.symbol} in {args.data}")

@@ -112,6 +112,17 @@ def _lines(spec: Mapping[str, Any], bars: np.ndarray,
     return out
 
 
+def _price_like(line: np.ndarray, close: np.ndarray) -> bool:
+    """A line drawn over the price: close to it and no choppier than it (an average, a band, a
+    stop), unlike an oscillator that merely shares its scale."""
+    ok = np.isfinite(line) & np.isfinite(close) & (close != 0)
+    if ok.sum() < 3:
+        return False
+    near = np.median(np.abs(line[ok] / close[ok] - 1.0)) < 0.25
+    choppy = np.std(np.diff(line[ok])) > 1.5 * np.std(np.diff(close[ok]))
+    return bool(near and not choppy)
+
+
 def plot_symbol(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str, output: str, *,
                 width: int = 1000, height: int = 600) -> int:
     """Draw ``symbol`` into the PNG ``output`` (``width`` x ``height`` pixels).
@@ -136,8 +147,7 @@ def plot_symbol(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str, o
     # Epoch seconds are drawn as dates; other time units as they are.
     x: Any = times.astype("datetime64[s]") if times.size and 1e8 < times.min() < 1e10 else times
 
-    scale = np.nanmedian(np.abs(close)) if close.size else 1.0
-    on_price = [(n, v) for n, v in lines if 0.5 * scale <= np.nanmedian(np.abs(v)) <= 2 * scale]
+    on_price = [(n, v) for n, v in lines if _price_like(v, close)]
     upper = {n for n, _ in on_price}
     below = [(n, v) for n, v in lines if n not in upper]
 
