@@ -73,6 +73,9 @@ def test_matches_table_shapes():
     assert np.isnan(result.matches["score"][0])
     empty = qs.scan(spec, {"BBB": [[1, 5, 5, 5, 5]]})
     assert len(empty) == 0 and list(empty.matches.columns) == ["symbol", "score"]
+    aligned = qs.scan(dict(spec, reference="AAA", timeframe="1h"),
+                      {"AAA": [[1, 11, 11, 11, 11], [2, 12, 12, 12, 12]], "BBB": [[1, 5, 5, 5, 5]]})
+    assert (aligned.stale, aligned.timeframe, aligned.symbols) == (["BBB"], "1h", ["AAA"])
 
 
 def test_datetimes_become_epoch_seconds_and_index_may_hold_them():
@@ -81,6 +84,8 @@ def test_datetimes_become_epoch_seconds_and_index_may_hold_them():
     frame.index = pd.to_datetime(frame.pop("time"), unit="s", utc=True)
     spec = dict(demo.SPEC, universe=["SYM01"])
     assert qs.scan(spec, {"SYM01": frame}).raw == raw_scan(spec, {"SYM01": candles})
+    as_text = frame.reset_index().assign(time=lambda f: f["time"].dt.strftime("%Y-%m-%dT%H:%M:%SZ"))
+    assert qs.scan(spec, {"SYM01": as_text}).raw == raw_scan(spec, {"SYM01": candles})
 
 
 def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():
