@@ -1,0 +1,412 @@
+"""DataFrames in, readable results out: the Python helpers over ``Screener.command``.
+
+Frames (pandas, polars, NumPy structured arrays or mappings of column arrays) are turned into the
+"scan" command's JSON column by column with NumPy and serialised in one pass; nothing loops over
+rows in Python except the per-bar side feeds of the live path, which the protocol takes one step
+at a time.
+"""
+
+from __future__ import annotations
+
+import json
+import sys
+import warnings
+from dataclasses import dataclass, field
+from typing import Any, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+from ._quorva_screener import Screener
+
+__all__ = ["ScreenerError", "ScanResult", "LiveScreener", "scan", "to_series", "spec_text"]
+
+PRICE_COLUMNS = ("open", "high", "low", "close")
+SIDE_COLUMNS = ("derivs", "books", "trades", "sections")
+
+SpecLike = Union[str, Mapping[str, Any]]
+
+# One candle as a record: time, open, high, low, close, volume. ``tolist`` of an array of these
+# gives tuples of (int, float, ...), which the JSON encoder writes as candle arrays.
+_CANDLE = np.dtype([("time", np.int64), ("open", np.float64), ("high", np.float64),
+                    ("low", np.float64), ("close", np.float64), ("volume", np.float64)])
+
+
+class ScreenerError(ValueError):
+    """A command failed; the text is the screener's own error message."""
+
+
+def spec_text(spec: SpecLike) -> str:
+    """A specification given as a dict or as JSON text, as JSON text."""
+    if isinstance(spec, str):
+        return spec
+    return json.dumps(spec, allow_nan=False)
+
+
+def _new_screener(spec: SpecLike) -> Screener:
+    try:
+        return Screener(spec_text(spec))
+    except ValueError as err:
+        raise ScreenerError(str(err)) from None
+
+
+def _answer(response: str) -> Dict[str, Any]:
+    out = json.loads(response)
+    if isinstance(out, dict) and out.get("ok") is False and "error" in out:
+        raise ScreenerError(out["error"])
+    return out
+
+
+# Frames to series --------------------------------------------------------------------------------
+
+def _column_access(symbol: str, frame: Any) -> Tuple[List[str], Callable[[str], Any]]:
+    """The column names of ``frame`` and a getter returning one column."""
+    module = type(frame).__module__.split(".")[0]
+    if module == "pandas" and hasattr(frame, "columns"):
+        names = [str(c) for c in frame.columns]
+        by_name = {str(c): c for c in frame.columns}
+
+        def pandas_column(name: str) -> Any:
+            if name == "time" and name not in by_name:
+                return frame.index.to_series(index=frame.index)
+            return frame[by_name[name]]
+
+        index_name = getattr(frame.index, "name", None)
+        is_time_index = index_name == "time" or str(frame.index.dtype).startswith("datetime64")
+        if "time" not in by_name and is_time_index:
+            names.append("time")
+        return names, pandas_column
+    if module == "polars" and hasattr(frame, "get_column"):
+        return list(frame.columns), frame.get_column
+    if isinstance(frame, np.ndarray):
+        if frame.dtype.names is None:
+            raise ScreenerError(f"{symbol}: a NumPy array needs named fields (a structured array)")
+        return list(frame.dtype.names), frame.__getitem__
+    if isinstance(frame, Mapping):
+        return [str(k) for k in frame], frame.__getitem__
+    raise ScreenerError(f"{symbol}: unsupported data of type {type(frame).__name__}; expected a "
+                        "pandas or polars DataFrame, a NumPy structured array or a list of candles")
+
+
+def _numpy(column: Any, dtype: Any = None) -> np.ndarray:
+    if type(column).__module__.split(".")[0] == "pandas":
+        if dtype is np.float64 and str(column.dtype) not in ("object", "string", "str"):
+            return column.to_numpy(dtype=np.float64, na_value=np.nan)
+        tz = getattr(getattr(column, "dt", None), "tz", None) if hasattr(column, "dt") else None
+        if tz is not None:
+            column = column.dt.tz_convert("UTC").dt.tz_localize(None)
+        return column.to_numpy()
+    if hasattr(column, "to_numpy"):
+        return column.to_numpy()
+    return np.asarray(column)
+
+
+def _floats(symbol: str, name: str, column: Any) -> np.ndarray:
+    try:
+        values = _numpy(column, np.float64)
+        return np.asarray(values, dtype=np.float64)
+    except (TypeError, ValueError):
+        raise ScreenerError(f"{symbol}: column '{name}' is not numeric") from None
+
+
+def _times(symbol: str, column: Any) -> np.ndarray:
+    if type(column).__module__.split(".")[0] == "pandas" and str(column.dtype) in ("object", "str",
+                                                                                 "string"):
+        import pandas as pd
+
+        try:  # date texts, as read from a CSV file
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                column = pd.to_datetime(column, utc=True)
+        except (TypeError, ValueError):
+            pass
+    values = _numpy(column)
+    if values.dtype.kind == "M":
+        if np.isnat(values).any():
+            raise ScreenerError(f"{symbol}: column 'time' has a missing time at row "
+                                f"{int(np.flatnonzero(np.isnat(values))[0])}")
+        # Datetimes become whole seconds since the epoch.
+        return values.astype("datetime64[s]").astype(np.int64)
+    if values.dtype.kind in "iu":
+        return values.astype(np.int64)
+    try:
+        floats = np.asarray(values, dtype=np.float64)
+    except (TypeError, ValueError):
+        raise ScreenerError(f"{symbol}: column 'time' must hold integers or datetimes") from None
+    bad = ~np.isfinite(floats) | (floats != np.round(floats))
+    if bad.any():
+        raise ScreenerError(f"{symbol}: column 'time' must hold whole numbers "
+                            f"(row {int(np.flatnonzero(bad)[0])}: {float(floats[bad][0])!r})")
+    return floats.astype(np.int64)
+
+
+def to_series(symbol: str, frame: Any) -> Any:
+    """One symbol's history as the JSON value of a scan's "data" entry.
+
+    ``frame`` has the columns time, open, high, low, close and optionally volume (absent means
+    0), reference (the reference instrument's close at each bar) and the side feeds derivs,
+    books, trades, sections (one JSON record per bar). A pandas frame may carry the times in
+    its index instead. Datetimes become seconds since the epoch. A row with a missing or
+    non-finite open, high, low or close cannot be written as a candle and is left out (the
+    indicators skip such bars anyway); a missing volume counts as 0. Times must be strictly
+    increasing. Lists and dicts already in the JSON form are returned unchanged.
+    """
+    if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
+        return frame
+    names, column = _column_access(symbol, frame)
+    present = set(names)
+    needed = [c for c in ("time",) + PRICE_COLUMNS if c not in present]
+    if needed:
+        plural = "s" if len(needed) > 1 else ""
+        raise ScreenerError(f"{symbol}: missing column{plural} {', '.join(repr(c) for c in needed)}")
+    times = _times(symbol, column("time"))
+    prices = [_floats(symbol, c, column(c)) for c in PRICE_COLUMNS]
+    volume = _floats(symbol, "volume", column("volume")) if "volume" in present else None
+    reference = _floats(symbol, "reference", column("reference")) if "reference" in present else None
+
+    keep = np.isfinite(prices[0]) & np.isfinite(prices[1]) & np.isfinite(prices[2]) \
+        & np.isfinite(prices[3])
+    rows = np.flatnonzero(keep)
+    all_kept = len(rows) == len(times)
+    t = times if all_kept else times[rows]
+    steps = np.diff(t)
+    if (steps <= 0).any():
+        i = int(np.flatnonzero(steps <= 0)[0])
+        a, b = int(rows[i]), int(rows[i + 1])
+        if steps[i] == 0:
+            raise ScreenerError(f"{symbol}: column 'time' repeats {int(t[i])} (rows {a} and {b})")
+        raise ScreenerError(f"{symbol}: column 'time' is not increasing "
+                            f"(row {b}: {int(t[i + 1])} after {int(t[i])})")
+
+    candles = np.empty(len(t), dtype=_CANDLE)
+    candles["time"] = t
+    for name, values in zip(PRICE_COLUMNS, prices):
+        candles[name] = values if all_kept else values[rows]
+    if volume is None:
+        candles["volume"] = 0.0
+    else:
+        v = volume if all_kept else volume[rows]
+        candles["volume"] = np.where(np.isfinite(v), v, 0.0)
+    rows_list = candles.tolist()
+
+    sides = [c for c in SIDE_COLUMNS if c in present]
+    if reference is None and not sides:
+        return rows_list
+    series: Dict[str, Any] = {"candles": rows_list}
+    if reference is not None:
+        r = reference if all_kept else reference[rows]
+        bad = ~np.isfinite(r)
+        if bad.any():
+            raise ScreenerError(f"{symbol}: column 'reference' is missing a value at row "
+                                f"{int(rows[np.flatnonzero(bad)[0]])}")
+        ref = np.empty(len(t), dtype=_CANDLE)
+        ref["time"] = t
+        for name in PRICE_COLUMNS:
+            ref[name] = r
+        ref["volume"] = 0.0
+        series["reference"] = ref.tolist()
+    for name in sides:
+        values = _numpy(column(name))
+        series[name] = (values if all_kept else values[rows]).tolist()
+    return series
+
+
+def _progress(items: Sequence[Any], label: str, show: Optional[bool]) -> Iterable[Any]:
+    """``items`` with a progress bar on stderr when it is a terminal (or when ``show`` is True)."""
+    if show is None:
+        show = sys.stderr.isatty()
+    if not show or len(items) < 2:
+        yield from items
+        return
+    try:
+        from rich.progress import track
+    except ImportError:
+        total, width, shown = len(items), 30, -1
+        for n, item in enumerate(items, 1):
+            yield item
+            done = width * n // total
+            if done != shown or n == total:  # redraw only when the bar moves
+                shown = done
+                sys.stderr.write(f"\r{label} [{'#' * done}{'.' * (width - done)}] {n}/{total}")
+                sys.stderr.flush()
+        sys.stderr.write("\r" + " " * (len(label) + width + 4 + 2 * len(str(total)) + 2) + "\r")
+        return
+    from rich.console import Console
+
+    yield from track(items, description=label, console=Console(stderr=True), transient=True)
+
+
+def scan_command(data: Mapping[str, Any], progress: Optional[bool] = False) -> str:
+    """The "scan" command text for ``data`` (symbol -> frame), converted in bulk."""
+    if not isinstance(data, Mapping):
+        raise ScreenerError("data must be a mapping from symbol to frame")
+    symbols = list(data)
+    converted = {str(s): to_series(str(s), data[s]) for s in _progress(symbols, "converting", progress)}
+    return dumps({"cmd": "scan", "data": converted})
+
+
+def _plain(value: Any) -> Any:
+    if isinstance(value, np.generic):
+        return value.item()
+    if isinstance(value, np.ndarray):
+        return value.tolist()
+    raise TypeError(f"{type(value).__name__} cannot be written as JSON")
+
+
+def dumps(value: Any) -> str:
+    """Compact JSON text of ``value``, with orjson when it is installed (several times faster on
+    large histories; both write every double so that it reads back exactly)."""
+    try:
+        import orjson
+    except ImportError:
+        orjson = None
+    if orjson is not None:
+        try:
+            return orjson.dumps(value, option=orjson.OPT_SERIALIZE_NUMPY).decode()
+        except TypeError:
+            pass  # something orjson does not take; the standard encoder says what
+    try:
+        return json.dumps(value, allow_nan=False, separators=(",", ":"), default=_plain)
+    except ValueError:
+        raise ScreenerError("data holds a non-finite number that JSON cannot carry") from None
+    except TypeError as err:
+        raise ScreenerError(f"data cannot be written as JSON: {err}") from None
+
+
+# Results -------------------------------------------------------------------------------------
+
+def _byte_order(labels: Iterable[str]) -> List[str]:
+    return sorted(labels, key=lambda s: s.encode("utf-8"))
+
+
+@dataclass(frozen=True)
+class ScanResult:
+    """The answer of "scan" or "evaluate", readable from Python.
+
+    ``matches`` is a DataFrame with the columns symbol, score (NaN when unscored) and one column
+    per reported value label; ``rows`` the same as dicts; ``raw`` the response text unchanged.
+    """
+
+    raw: str
+    scanned: int
+    missing: List[str] = field(default_factory=list)
+    stale: List[str] = field(default_factory=list)
+    timeframe: Optional[str] = None
+    entries: List[Dict[str, Any]] = field(default_factory=list)
+
+    @classmethod
+    def from_response(cls, response: str) -> "ScanResult":
+        """Read a response text; an error response raises ``ScreenerError``."""
+        out = _answer(response)
+        return cls(raw=response, scanned=int(out["scanned"]), missing=list(out.get("missing", [])),
+                   stale=list(out.get("stale", [])), timeframe=out.get("timeframe"),
+                   entries=list(out["matches"]))
+
+    @property
+    def symbols(self) -> List[str]:
+        """The matching symbols, in result order."""
+        return [m["symbol"] for m in self.entries]
+
+    @property
+    def columns(self) -> List[str]:
+        labels = {label for m in self.entries for label in m["values"]}
+        return ["symbol", "score"] + _byte_order(labels)
+
+    @property
+    def rows(self) -> List[Dict[str, Any]]:
+        """One dict per match: symbol, score (None when unscored) and every value column."""
+        columns = self.columns[2:]
+        return [{"symbol": m["symbol"], "score": m.get("score"),
+                 **{c: m["values"].get(c) for c in columns}} for m in self.entries]
+
+    @property
+    def matches(self) -> Any:
+        """The matches as a pandas DataFrame (polars when pandas is not installed)."""
+        columns = self.columns
+        data: Dict[str, Any] = {"symbol": self.symbols}
+        for c in columns[1:]:
+            source = ([m.get("score") for m in self.entries] if c == "score"
+                      else [m["values"].get(c) for m in self.entries])
+            data[c] = np.array([np.nan if v is None else v for v in source], dtype=np.float64)
+        try:
+            import pandas as pd
+        except ImportError:
+            try:
+                import polars as pl
+            except ImportError:
+                raise ImportError("ScanResult.matches needs pandas or polars; "
+                                  "use ScanResult.rows without them") from None
+            return pl.DataFrame({c: data[c] for c in columns})
+        return pd.DataFrame({c: data[c] for c in columns}, columns=columns)
+
+    def __len__(self) -> int:
+        return len(self.entries)
+
+    def __repr__(self) -> str:
+        extra = "".join(f", {k}={v!r}" for k, v in (("missing", self.missing), ("stale", self.stale))
+                        if v)
+        return f"ScanResult({len(self)} matches of {self.scanned} scanned: {self.symbols!r}{extra})"
+
+
+def scan(spec: SpecLike, data: Mapping[str, Any], *, progress: Optional[bool] = False) -> ScanResult:
+    """Scan whole histories: ``data`` maps each symbol to a frame (see ``to_series``).
+
+    Runs one "scan" command on a fresh screener and returns its result. A bad specification or
+    bad data raises ``ScreenerError`` with the screener's message. ``progress=None`` shows a
+    progress bar while converting when stderr is a terminal.
+    """
+    screener = _new_screener(spec)
+    return ScanResult.from_response(screener.command(scan_command(data, progress)))
+
+
+class LiveScreener:
+    """A ``Screener`` with DataFrame conveniences for the live path.
+
+    ``feed(symbol, frame)`` pushes bars, ``evaluate()`` returns a ``ScanResult`` and ``scan(data)``
+    scans whole histories; ``command`` is the native screener's own, unchanged. The native object
+    is ``.screener`` (bound to the thread that created it).
+    """
+
+    def __init__(self, spec: Union[SpecLike, Screener]):
+        self.screener = spec if isinstance(spec, Screener) else _new_screener(spec)
+
+    def command(self, cmd_json: str) -> str:
+        """Apply a command JSON and return the resulting response JSON."""
+        return self.screener.command(cmd_json)
+
+    def _run(self, cmd: Dict[str, Any]) -> Dict[str, Any]:
+        return _answer(self.screener.command(dumps(cmd)))
+
+    def feed(self, symbol: str, frame: Any) -> "LiveScreener":
+        """Push the bars of ``frame`` to ``symbol``'s live state, in order.
+
+        Plain candles go in one "feed_batch"; a frame with a reference or side-feed column is
+        fed bar by bar with its feeds. Raises ``ScreenerError`` on the first failing step (the
+        steps before it stay applied).
+        """
+        series = to_series(symbol, frame)
+        if isinstance(series, dict):
+            candles = series["candles"]
+            keys = {"reference": "reference", "derivs": "deriv", "books": "orderbook",
+                    "trades": "trades", "sections": "cross_section"}
+            for i, candle in enumerate(candles):
+                feeds = {keys[k]: (v[i][4] if k == "reference" else v[i])
+                         for k, v in series.items() if k in keys}
+                self._run({"cmd": "feed", "symbol": symbol, "candle": candle, "feeds": feeds})
+        else:
+            self._run({"cmd": "feed_batch", "symbol": symbol, "candles": series})
+        return self
+
+    def evaluate(self) -> ScanResult:
+        """Decide the condition over the live state."""
+        return ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
+
+    def scan(self, data: Mapping[str, Any], *, progress: Optional[bool] = False) -> ScanResult:
+        """Scan whole histories with this screener's specification (the live state is kept)."""
+        return ScanResult.from_response(self.screener.command(scan_command(data, progress)))
+
+    def reset(self) -> None:
+        self._run({"cmd": "reset"})
+
+    def set_spec(self, spec: SpecLike) -> None:
+        """Replace the specification (the live state is emptied)."""
+        self._run({"cmd": "set_spec", "spec": json.loads(spec) if isinstance(spec, str) else spec})

@@ -1,0 +1,118 @@
+"""The quorva-screener command line, run as a subprocess, and the plot it draws."""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+pd = pytest.importorskip("pandas")
+
+import quorva_screener
+from quorva_screener import demo
+
+from engine_support import scan as raw_scan
+
+PACKAGE_ROOT = str(Path(quorva_screener.__file__).resolve().parent.parent)
+
+
+def cli(*args, cwd=None):
+    env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    return subprocess.run([sys.executable, "-m", "quorva_screener.cli", *map(str, args)],
+                          capture_output=True, text=True, env=env, cwd=cwd, timeout=120)
+
+
+@pytest.fixture(scope="module")
+def files(tmp_path_factory):
+    """The demo written as files, plus the same market as one CSV and as a JSON data file."""
+    root = tmp_path_factory.mktemp("demo")
+    done = cli("demo", "--write", root)
+    assert done.returncode == 0 and done.stderr == ""
+    assert done.stdout == f"wrote {root / 'spec.json'} and 30 files in {root / 'data'}\n"
+    frames = [pd.read_csv(f).assign(symbol=f.stem) for f in sorted((root / "data").iterdir())]
+    pd.concat(frames).to_csv(root / "all.csv", index=False)
+    (root / "data.json").write_text(json.dumps(demo.market()))
+    return root
+
+
+def test_scan_prints_a_table_from_any_data_form(files):
+    outputs = [cli("scan", files / "spec.json", files / d) for d in ("data", "all.csv", "data.json")]
+    for out in outputs:
+        assert out.returncode == 0 and out.stderr == ""  # piped: no progress bar
+    assert outputs[0].stdout == outputs[1].stdout == outputs[2].stdout
+    lines = outputs[0].stdout.splitlines()
+    answer = json.loads(raw_scan(demo.SPEC, demo.market()))
+    assert lines[0].split() == ["#", "symbol", "score", "Ema(20)", "Sma(50)",
+                                "div(price.close,Sma(50))", "prev(Sma(50),5)", "price.close"]
+    top = answer["matches"][0]
+    assert lines[2].split()[:3] == ["1", top["symbol"], f"{top['score']:.8g}"]
+    assert [ln.split()[1] for ln in lines[2:-1]] == [m["symbol"] for m in answer["matches"]]
+    assert lines[-1] == f"{len(answer['matches'])} matches; 30 scanned; timeframe 1d"
+
+
+def test_scan_json_and_demo_print_the_raw_result(files):
+    expected = raw_scan(demo.SPEC, demo.market()) + "\n"
+    assert cli("scan", files / "spec.json", files / "data", "--json").stdout == expected
+    out = cli("demo", "--json")
+    assert out.returncode == 0 and out.stdout.splitlines()[1] + "\n" == expected
+    assert cli("demo").stdout.splitlines()[-1] == "9 matches; 30 scanned; timeframe 1d"
+
+
+def test_indicators_lists_the_catalogue():
+    out = cli("indicators", "--search", "bollinger")
+    assert out.returncode == 0
+    assert "BollingerBands(count, real)  [close series]  outputs: value, upper, middle, lower, stddev" \
+        in out.stdout.splitlines()
+    assert all("bollinger" in ln.lower() for ln in out.stdout.splitlines())
+    assert len(cli("indicators").stdout.splitlines()) == len(quorva_screener.indicators.catalogue())
+
+
+@pytest.mark.parametrize("args, message", [
+    (["scan", "nope.json", "data"], "no such file: nope.json"),
+    (["scan", "spec.json", "nowhere"], "no such file or folder: nowhere"),
+    (["scan", "bad.json", "data"], "bad spec: universe is empty"),
+    (["scan", "spec.json", "data/SYM01.csv"], "data/SYM01.csv: no 'symbol' column (a single "
+     "table needs one)"),
+    (["scan", "spec.json", "spec.json", "--json"], None),
+    (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
+    (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
+])
+def test_failures_are_one_line(files, args, message):
+    (files / "bad.json").write_text('{"universe": [], "condition": {"type": "all", "conditions": []}}')
+    out = cli(*args, cwd=files)
+    assert out.returncode == 1 and out.stdout == ""
+    if message is not None:
+        assert out.stderr == f"quorva-screener: error: {message}\n"
+    else:
+        assert out.stderr.startswith("quorva-screener: error: ") and out.stderr.count("\n") == 1
+
+
+def png_size(path):
+    head = Path(path).read_bytes()[:24]
+    assert head[:8] == b"\x89PNG\r\n\x1a\n"
+    return struct.unpack(">II", head[16:24])
+
+
+def test_plot_writes_a_png_of_the_requested_size(files, tmp_path):
+    out = cli("plot", files / "spec.json", files / "data", "--symbol", "SYM17",
+              "-o", tmp_path / "a.png", "--size", "640x400")
+    assert out.returncode == 0 and out.stderr == ""
+    assert out.stdout.startswith(f"wrote {tmp_path / 'a.png'}: SYM17, condition held on ")
+    assert png_size(tmp_path / "a.png") == (640, 400)
+
+
+def test_condition_held_agrees_with_a_scan_at_every_bar():
+    pytest.importorskip("matplotlib")
+    from quorva_screener.plot import condition_held, indicator_nodes
+
+    market = demo.market(90)
+    spec = dict(demo.SPEC, universe=["SYM17"], rank=None, limit=None)
+    held = condition_held(spec, market, "SYM17")
+    for n in (60, 75, 90):
+        matched = json.loads(raw_scan(spec, {"SYM17": market["SYM17"][:n]}))["matches"] != []
+        assert held[n - 1] == matched
+    assert held.any() and not held.all()
+    assert [n["name"] for n in indicator_nodes(demo.SPEC)] == ["Sma", "Ema"]

@@ -1,0 +1,192 @@
+"""The Python helpers (DataFrames in, ScanResult out, LiveScreener, spec constructors) give the
+same answers as the raw JSON protocol on the same data."""
+
+import json
+
+import numpy as np
+import pytest
+
+pd = pytest.importorskip("pandas")
+
+import quorva_screener as qs
+from quorva_screener import demo
+from quorva_screener import spec as S
+
+from engine_support import Client
+
+COLUMNS = ["time", "open", "high", "low", "close", "volume"]
+MARKET = demo.market(120)
+
+
+def raw_scan(spec, data):
+    return Client(spec)("scan", data=data)
+
+
+def pandas_frame(candles):
+    a = np.array(candles)
+    return pd.DataFrame({c: (a[:, i].astype(np.int64) if c == "time" else a[:, i])
+                         for i, c in enumerate(COLUMNS)})
+
+
+def structured(candles):
+    a = np.array(candles)
+    out = np.empty(len(a), dtype=[("time", "i8")] + [(c, "f8") for c in COLUMNS[1:]])
+    for i, c in enumerate(COLUMNS):
+        out[c] = a[:, i]
+    return out
+
+
+def polars_frame(candles):
+    pl = pytest.importorskip("polars")
+    return pl.from_pandas(pandas_frame(candles))
+
+
+def column_dict(candles):
+    a = np.array(candles)
+    return {c: a[:, i].astype(np.int64) if c == "time" else a[:, i] for i, c in enumerate(COLUMNS)}
+
+
+@pytest.mark.parametrize("make", [pandas_frame, polars_frame, structured, column_dict, list])
+def test_scan_over_frames_answers_as_the_raw_scan(make):
+    frames = {s: make(c) for s, c in MARKET.items()}
+    result = qs.scan(demo.SPEC, frames)
+    raw = raw_scan(demo.SPEC, MARKET)
+    assert result.raw == raw
+    answer = json.loads(raw)
+    assert result.symbols == [m["symbol"] for m in answer["matches"]] != []
+    assert result.scanned == 30 and result.missing == [] and result.stale == []
+    assert result.timeframe == "1d"
+    table = result.matches
+    assert list(table.columns[:2]) == ["symbol", "score"]
+    for row, match in zip(table.to_dict("records"), answer["matches"]):
+        assert row["score"] == match["score"]
+        assert {k: row[k] for k in match["values"]} == match["values"]
+
+
+def test_matches_table_shapes():
+    spec = S.scan_spec(["AAA", "BBB", "CCC"], S.cmp(S.price("close"), ">", 10))
+    data = {"AAA": [[1, 11, 11, 11, 11]], "BBB": [[1, 5, 5, 5, 5]]}
+    result = qs.scan(spec, data)
+    assert result.missing == ["CCC"] and result.scanned == 2
+    assert result.rows == [{"symbol": "AAA", "score": None, "price.close": 11.0}]
+    assert list(result.matches.columns) == ["symbol", "score", "price.close"]
+    assert np.isnan(result.matches["score"][0])
+    empty = qs.scan(spec, {"BBB": [[1, 5, 5, 5, 5]]})
+    assert len(empty) == 0 and list(empty.matches.columns) == ["symbol", "score"]
+    aligned = qs.scan(dict(spec, reference="AAA", timeframe="1h"),
+                      {"AAA": [[1, 11, 11, 11, 11], [2, 12, 12, 12, 12]], "BBB": [[1, 5, 5, 5, 5]]})
+    assert (aligned.stale, aligned.timeframe, aligned.symbols) == (["BBB"], "1h", ["AAA"])
+
+
+def test_datetimes_become_epoch_seconds_and_index_may_hold_them():
+    candles = MARKET["SYM01"]
+    frame = pandas_frame(candles)
+    frame.index = pd.to_datetime(frame.pop("time"), unit="s", utc=True)
+    spec = dict(demo.SPEC, universe=["SYM01"])
+    assert qs.scan(spec, {"SYM01": frame}).raw == raw_scan(spec, {"SYM01": candles})
+    as_text = frame.reset_index().assign(time=lambda f: f["time"].dt.strftime("%Y-%m-%dT%H:%M:%SZ"))
+    assert qs.scan(spec, {"SYM01": as_text}).raw == raw_scan(spec, {"SYM01": candles})
+
+
+def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():
+    candles = [[t, 10.0 + t, 11.0 + t, 9.0 + t, 10.5 + t, 100.0] for t in range(1, 31)]
+    frame = pandas_frame(candles)
+    frame.loc[4, "close"] = np.nan
+    frame.loc[9, "high"] = np.nan
+    frame.loc[12, "volume"] = np.nan
+    expected = [c for i, c in enumerate(candles) if i not in (4, 9)]
+    expected[10][5] = 0.0  # row 12 after two rows left out
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
+    assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+
+
+@pytest.mark.parametrize("edit, message", [
+    (lambda f: f.drop(columns=["high", "close"]), "AAA: missing columns 'high', 'close'"),
+    (lambda f: f.assign(time=[1, 2, 2, 4]), "AAA: column 'time' repeats 2 (rows 1 and 2)"),
+    (lambda f: f.assign(time=[1, 3, 2, 4]), "AAA: column 'time' is not increasing (row 2: 2 after 3)"),
+    (lambda f: f.assign(time=[1, 2, 3.5, 4]), "AAA: column 'time' must hold whole numbers (row 2: 3.5)"),
+    (lambda f: f.assign(low=["9", "x", "9", "9"]), "AAA: column 'low' is not numeric"),
+    (lambda f: f.assign(reference=[1.0, np.nan, 1.0, 1.0]),
+     "AAA: column 'reference' is missing a value at row 1"),
+])
+def test_bad_frames_name_the_symbol_and_column(edit, message):
+    frame = edit(pandas_frame([[t, 10, 11, 9, 10, 1] for t in range(1, 5)]))
+    with pytest.raises(qs.ScreenerError) as err:
+        qs.scan(S.scan_spec(["AAA"], S.all_()), {"AAA": frame})
+    assert str(err.value) == message
+
+
+def test_screener_errors_carry_the_screeners_own_message():
+    with pytest.raises(qs.ScreenerError, match="^bad spec: universe is empty$"):
+        qs.scan({"universe": [], "condition": S.all_()}, {})
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Nope", 3), ">", 1))
+    raw = json.loads(raw_scan(spec, {"AAA": MARKET["SYM01"]}))["error"]
+    with pytest.raises(qs.ScreenerError) as err:
+        qs.scan(spec, {"AAA": pandas_frame(MARKET["SYM01"])})
+    assert str(err.value) == raw
+
+
+def test_reference_and_side_columns_reach_the_scan():
+    candles = MARKET["SYM01"][:60]
+    ref = [c[4] for c in MARKET["SYM02"][:60]]
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Beta", 20), ">", -100))
+    frame = pandas_frame(candles).assign(reference=ref)
+    expected = {"AAA": {"candles": candles, "reference": [[c[0], r, r, r, r, 0.0]
+                                                          for c, r in zip(candles, ref)]}}
+    result = qs.scan(spec, {"AAA": frame})
+    assert result.raw == raw_scan(spec, expected) and result.symbols == ["AAA"]
+
+
+def test_live_screener_feeds_frames_like_the_raw_commands():
+    spec = dict(demo.SPEC, universe=["SYM01", "SYM02"])
+    live = qs.LiveScreener(spec)
+    raw = Client(spec)
+    for s in ("SYM01", "SYM02"):
+        live.feed(s, pandas_frame(MARKET[s]))
+        raw("feed_batch", symbol=s, candles=MARKET[s])
+    assert live.evaluate().raw == raw("evaluate")
+    assert live.command('{"cmd":"evaluate"}') == raw("evaluate")
+    assert live.command('{"cmd":"hello"}') == raw("hello")
+    with pytest.raises(qs.ScreenerError, match="^symbol ZZZ is not in the spec's universe$"):
+        live.feed("ZZZ", pandas_frame(MARKET["SYM03"]))
+
+
+def test_live_screener_with_a_reference_column_feeds_bar_by_bar():
+    candles = MARKET["SYM01"][:40]
+    ref = [c[4] for c in MARKET["SYM02"][:40]]
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("PearsonCorrelation", 10), ">", -2))
+    live = qs.LiveScreener(spec).feed("AAA", pandas_frame(candles).assign(reference=ref))
+    raw = Client(spec)
+    for c, r in zip(candles, ref):
+        raw("feed", symbol="AAA", candle=c, feeds={"reference": r})
+    assert live.evaluate().raw == raw("evaluate")
+    assert live.evaluate().symbols == ["AAA"]
+
+
+def test_spec_constructors_write_the_schema():
+    close, sma50 = S.price("close"), S.ind("Sma", 50)
+    built = S.scan_spec(
+        demo.SYMBOLS,
+        S.all_(S.cmp(close, ">", sma50), S.rising(sma50, 5), S.cmp(S.ind("Ema", 20), "gt", sma50)),
+        timeframe="1d", rank=S.rank(S.div(close, sma50), desc=True), limit=10)
+    assert json.dumps(built, sort_keys=True) == json.dumps(demo.SPEC, sort_keys=True)
+    assert S.cmp(S.ind("MacdIndicator", 12, 26, 9, field="signal"), "<=", 0) == {
+        "type": "cmp", "op": "le", "right": {"kind": "const", "value": 0},
+        "left": {"kind": "indicator", "name": "MacdIndicator", "params": [12, 26, 9],
+                 "field": "signal"}}
+    assert S.not_(S.between(close, S.prev(close, 1), 5)) == {"type": "not", "condition": {
+        "type": "between", "value": close,
+        "low": {"kind": "prev", "of": close, "bars": 1}, "high": {"kind": "const", "value": 5}}}
+    assert S.rank(close) == {"by": close, "desc": False}
+    assert S.breadth_settings(period=20) == {"period": 20}
+    with pytest.raises(ValueError, match="unknown operator '=>'"):
+        S.cmp(close, "=>", 1)
+    with pytest.raises(ValueError, match="unknown price field 'last'"):
+        S.price("last")
+
+
+def test_standard_encoder_gives_the_same_scan(monkeypatch):
+    frames = {s: pandas_frame(c) for s, c in MARKET.items()}
+    fast = qs.scan(demo.SPEC, frames).raw
+    monkeypatch.setitem(__import__("sys").modules, "orjson", None)  # import fails: json is used
+    assert qs.scan(demo.SPEC, frames).raw == fast == raw_scan(demo.SPEC, MARKET)
