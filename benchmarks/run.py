@@ -118,7 +118,8 @@ def _builds(name: str, params) -> bool:
 
 
 # (our name, params, our output key, TA-Lib function, TA-Lib arguments, TA-Lib output index)
-# Only members whose definitions coincide with TA-Lib's are listed.
+# Only members whose definitions coincide with TA-Lib's are listed. Cmo is not: TA-Lib's CMO is
+# 2 x RSI - 100 on Wilder-smoothed gains and losses, ours sums them over the window.
 def _talib_cases():
     import talib
 
@@ -133,7 +134,6 @@ def _talib_cases():
         ("Trima", [30], "value", talib.TRIMA, c, {"timeperiod": 30}, None),
         ("Kama", [10, 2, 30], "value", talib.KAMA, c, {"timeperiod": 10}, None),
         ("Rsi", [14], "value", talib.RSI, c, {"timeperiod": 14}, None),
-        ("Cmo", [14], "value", talib.CMO, c, {"timeperiod": 14}, None),
         ("Mom", [10], "value", talib.MOM, c, {"timeperiod": 10}, None),
         ("Roc", [10], "value", talib.ROC, c, {"timeperiod": 10}, None),
         ("Apo", [12, 26], "value", talib.APO, c, {"fastperiod": 12, "slowperiod": 26, "matype": 1}, None),
@@ -484,6 +484,31 @@ SECTIONS = {
 }
 
 
+def _targets(report: Report) -> List[str]:
+    """Where each target stands in this run."""
+    out = []
+    core = [r.ratio for r in report.rows if r.section == "core" and r.ratio is not None]
+    if core:
+        worst = max((r for r in report.rows if r.section == "core"), key=lambda r: r.ratio or 0)
+        med = statistics.median(core)
+        out.append(f"- Indicator core vs TA-Lib: median ratio {med:.2f} (target <= 1.0, "
+                   f"{'met' if med <= 1 else 'not met'}); highest {worst.ratio:.2f} ({worst.name}; "
+                   f"target <= 2.0, {sum(x > 2 for x in core)} of {len(core)} above).")
+    stream = [r for r in report.rows if r.section == "stream" and r.ratio]
+    if stream:
+        low = min(stream, key=lambda r: 1 / r.ratio)
+        out.append(f"- Streaming vs talipp: {', '.join(f'{r.name} {1 / r.ratio:.0f}x' for r in stream)} "
+                   f"(target >= 20x; lowest {low.name}).")
+    for r in report.rows:
+        if r.section == "screen" and r.ratio:
+            out.append(f"- Screening from JSON vs pandas + TA-Lib: {1 / r.ratio:.1f}x faster "
+                       f"(target >= 5x, {'met' if 1 / r.ratio >= 5 else 'not met'}); {r.note.split(';')[0]}.")
+        if r.section == "json" and r.ratio:
+            out.append(f"- JSON reader vs simdjson: {100 / r.ratio:.0f}% of its throughput "
+                       f"(target >= 33%, {'met' if r.ratio <= 3 else 'not met'}).")
+    return out
+
+
 def write_results(report: Report, path_md: str, path_png: str) -> None:
     lines = ["# Benchmark results", "",
              f"Measured in one run on this machine ({os.cpu_count()} cores), medians of repeats. "
@@ -495,6 +520,7 @@ def write_results(report: Report, path_md: str, path_png: str) -> None:
         peer = "" if r.peer is None else _fmt(r.peer)
         lines.append(f"| {r.section} | {r.name} | {_fmt(r.ours, r.unit)} | {r.peer_name} | {peer} | "
                      f"{ratio} | {r.note} |")
+    lines += ["", "## Targets", "", *_targets(report)]
     if report.notes:
         lines += ["", *[f"- {n}" for n in report.notes]]
     with open(path_md, "w") as f:
@@ -535,8 +561,12 @@ def main(argv: Optional[List[str]] = None) -> int:
     args.symbols, args.scan_bars = (50, 500) if args.quick else (500, 2000)
     args.live_symbols, args.live_bars = (500, 100) if args.quick else (5000, 300)
     report = Report()
+    load = os.getloadavg()[0]
     for section in args.only.split(","):
         SECTIONS[section](report, args)
+    report.notes.append(f"Load average (1 min) on this shared machine: {load:.1f} at the start, "
+                        f"{os.getloadavg()[0]:.1f} at the end; ratios pair interleaved runs so "
+                        "that load hits both sides alike, absolute times move with it.")
     write_results(report, os.path.join(args.out, "results.md"), os.path.join(args.out, "results.png"))
     print(open(os.path.join(args.out, "results.md")).read())
     return 0
