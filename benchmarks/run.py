@@ -31,9 +31,12 @@ class Row:
     peer_name: str
     unit: str = "s"
     note: str = ""
+    paired_ratio: Optional[float] = None  # median of the ratios of interleaved pairs
 
     @property
     def ratio(self) -> Optional[float]:
+        if self.paired_ratio is not None:
+            return self.paired_ratio
         return None if not self.peer else self.ours / self.peer
 
 
@@ -41,16 +44,19 @@ class Row:
 class Report:
     rows: List[Row] = field(default_factory=list)
     notes: List[str] = field(default_factory=list)
+    texts: Dict[str, str] = field(default_factory=dict)
 
     def add(self, row: Row) -> None:
         self.rows.append(row)
         ratio = "n/a" if row.ratio is None else f"{row.ratio:.2f}"
         peer = "-" if row.peer is None else _fmt(row.peer)
-        print(f"  {row.section:<10} {row.name:<22} ours {_fmt(row.ours):>10}  "
+        print(f"  {row.section:<10} {row.name:<22} ours {_fmt(row.ours, row.unit):>10}  "
               f"{row.peer_name} {peer:>10}  ratio {ratio}  {row.note}", flush=True)
 
 
-def _fmt(seconds: float) -> str:
+def _fmt(seconds: float, unit: str = "s") -> str:
+    if unit == "B":
+        return f"{seconds / 1024:.1f} KiB"
     if seconds >= 1:
         return f"{seconds:.2f} s"
     if seconds >= 1e-3:
@@ -69,6 +75,26 @@ def median_time(fn: Callable[[], object], repeats: int, warmup: int = 1) -> floa
         fn()
         samples.append(time.perf_counter() - t0)
     return statistics.median(samples)
+
+
+def paired(ours: Callable[[], object], peer: Callable[[], object], repeats: int,
+           warmup: int = 1):
+    """Times both sides alternately (ours, peer, ours, peer, ...) so that a change of load on the
+    machine hits both alike. Returns (median ours, median peer, median of the per-pair ratios)."""
+    for _ in range(warmup):
+        ours()
+        peer()
+    a, b = [], []
+    for _ in range(repeats):
+        t0 = time.perf_counter()
+        ours()
+        t1 = time.perf_counter()
+        peer()
+        t2 = time.perf_counter()
+        a.append(t1 - t0)
+        b.append(t2 - t1)
+    return (statistics.median(a), statistics.median(b),
+            statistics.median(x / y for x, y in zip(a, b)))
 
 
 def random_bars(n: int, seed: int = 1) -> Dict[str, np.ndarray]:
@@ -92,7 +118,8 @@ def _builds(name: str, params) -> bool:
 
 
 # (our name, params, our output key, TA-Lib function, TA-Lib arguments, TA-Lib output index)
-# Only members whose definitions coincide with TA-Lib's are listed.
+# Only members whose definitions coincide with TA-Lib's are listed. Cmo is not: TA-Lib's CMO is
+# 2 x RSI - 100 on Wilder-smoothed gains and losses, ours sums them over the window.
 def _talib_cases():
     import talib
 
@@ -107,7 +134,6 @@ def _talib_cases():
         ("Trima", [30], "value", talib.TRIMA, c, {"timeperiod": 30}, None),
         ("Kama", [10, 2, 30], "value", talib.KAMA, c, {"timeperiod": 10}, None),
         ("Rsi", [14], "value", talib.RSI, c, {"timeperiod": 14}, None),
-        ("Cmo", [14], "value", talib.CMO, c, {"timeperiod": 14}, None),
         ("Mom", [10], "value", talib.MOM, c, {"timeperiod": 10}, None),
         ("Roc", [10], "value", talib.ROC, c, {"timeperiod": 10}, None),
         ("Apo", [12, 26], "value", talib.APO, c, {"fastperiod": 12, "slowperiod": 26, "matype": 1}, None),
@@ -143,8 +169,8 @@ def bench_core(report: Report, n: int, repeats: int) -> None:
         if not _builds(name, params):
             continue
         columns = {k: bars[k] for k in ("open", "high", "low", "close", "volume")}
-        ours = median_time(lambda: ind.compute(name, params, **columns), repeats)
-        peer = median_time(lambda: fn(*args(bars), **kwargs), repeats)
+        ours, peer, ratio = paired(lambda: ind.compute(name, params, **columns),
+                                   lambda: fn(*args(bars), **kwargs), repeats)
         mine = ind.compute(name, params, **columns)[key]
         theirs = fn(*args(bars), **kwargs)
         if index is not None:
@@ -154,7 +180,8 @@ def bench_core(report: Report, n: int, repeats: int) -> None:
         tail[: min(n, 1000)] = False  # recursive members converge after their start-up
         diff = float(np.max(np.abs(mine[tail] - theirs[tail]) / np.maximum(np.abs(theirs[tail]), 1e-12))) \
             if tail.any() else float("nan")
-        report.add(Row("core", name, ours, peer, "TA-Lib", note=f"max rel diff {diff:.1e}"))
+        report.add(Row("core", name, ours, peer, "TA-Lib", note=f"max rel diff {diff:.1e}",
+                       paired_ratio=ratio))
 
 
 def bench_stream(report: Report, n: int, repeats: int) -> None:
@@ -197,8 +224,239 @@ def bench_stream(report: Report, n: int, repeats: int) -> None:
             for x in (ohlcv if bar else closes):
                 p.add(x)
 
-        report.add(Row("stream", name, median_time(ours, repeats) / n,
-                       median_time(peer, repeats) / n, "talipp", note="per update"))
+        mine, theirs, ratio = paired(ours, peer, repeats)
+        report.add(Row("stream", name, mine / n, theirs / n, "talipp",
+                       note=f"per update, {1 / ratio:.0f}x faster", paired_ratio=ratio))
+
+
+# ---- Screening from the same JSON text ---------------------------------------------------------
+
+def _screen_spec(universe):
+    from benchmarks.scan import CLOSE, ind as node
+
+    return {
+        "universe": universe,
+        "condition": {"type": "all", "conditions": [
+            {"type": "cmp", "left": CLOSE, "op": "gt", "right": node("Sma", 200)},
+            {"type": "cmp", "left": node("Ema", 20), "op": "gt", "right": node("Sma", 50)},
+            {"type": "cmp", "left": node("Rsi", 14), "op": "gt", "right": {"kind": "const", "value": 50}},
+            {"type": "rising", "expr": node("Ema", 50), "bars": 5},
+        ]},
+        "rank": {"by": {"kind": "div", "left": CLOSE, "right": node("Sma", 200)}, "desc": True},
+        "limit": 20,
+    }
+
+
+def _pandas_screen(text: str, limit: int = 20):
+    """What a user writes today: json.loads, one DataFrame per symbol, TA-Lib, the last bar."""
+    import json
+
+    import pandas as pd
+    import talib
+
+    data = json.loads(text)["data"]
+    scores = []
+    for symbol, candles in data.items():
+        df = pd.DataFrame(candles, columns=["time", "open", "high", "low", "close", "volume"])
+        close = df["close"].to_numpy(dtype=float)
+        df["sma200"] = talib.SMA(close, 200)
+        df["sma50"] = talib.SMA(close, 50)
+        df["ema20"] = talib.EMA(close, 20)
+        df["ema50"] = talib.EMA(close, 50)
+        df["rsi14"] = talib.RSI(close, 14)
+        last = df.iloc[-1]
+        if (last["close"] > last["sma200"] and last["ema20"] > last["sma50"] and last["rsi14"] > 50
+                and df["ema50"].iloc[-1] > df["ema50"].iloc[-6]):
+            scores.append((symbol, last["close"] / last["sma200"]))
+    scores.sort(key=lambda kv: (-kv[1], kv[0]))
+    return [s for s, _ in scores[:limit]]
+
+
+def bench_screen(report: Report, symbols: int, bars: int, repeats: int) -> None:
+    """One "scan" command against json.loads + pandas + TA-Lib over the same JSON text."""
+    try:
+        import pandas  # noqa: F401
+        import talib  # noqa: F401
+    except ImportError:
+        report.notes.append("screen: pandas or TA-Lib is not installed; skipped.")
+        return
+    import json
+
+    from benchmarks.scan import market
+    from quorva_screener import Screener
+
+    data = market(symbols, bars)
+    text = json.dumps({"cmd": "scan", "data": data}, separators=(",", ":"))
+    del data
+    screener = Screener(json.dumps(_screen_spec(sorted(json.loads(text)["data"]))))
+    print(f"screen: {symbols} symbols x {bars:,} bars from {len(text) / 1e6:.1f} MB of JSON", flush=True)
+    ours_out = json.loads(screener.command(text))
+    mine = [m["symbol"] for m in ours_out["matches"]]
+    theirs = _pandas_screen(text)
+    same = "same matches" if mine == theirs else f"MATCHES DIFFER: {mine} vs {theirs}"
+    t_ours, t_peer, ratio = paired(lambda: screener.command(text), lambda: _pandas_screen(text),
+                                   repeats)
+    report.add(Row("screen", f"scan {symbols}x{bars:,}", t_ours, t_peer, "pandas+TA-Lib",
+                   note=f"{len(mine)} ranked matches, {same}; {1 / ratio:.1f}x faster",
+                   paired_ratio=ratio))
+    report.texts["scan"] = text
+
+
+# ---- The JSON reader against simdjson ----------------------------------------------------------
+
+def _simdjson_tool(folder: str) -> Optional[str]:
+    import shutil
+    import subprocess
+
+    cxx = shutil.which("g++") or shutil.which("c++")
+    if cxx is None or not os.path.exists("/usr/include/simdjson.h"):
+        return None
+    exe = os.path.join(folder, "simdjson_parse")
+    r = subprocess.run([cxx, "-O3", "-std=c++17", os.path.join(HERE, "simdjson_parse.cpp"),
+                        "-o", exe, "-lsimdjson"], capture_output=True, text=True)
+    return exe if r.returncode == 0 else None
+
+
+def bench_json(report: Report, symbols: int, bars: int, repeats: int) -> None:
+    """Our reader (a "version" command carrying the payload under an ignored key: the whole text
+    is read into a document, nothing is converted) against simdjson's DOM parser, in MB/s."""
+    import json
+    import subprocess
+    import tempfile
+
+    from quorva_screener import Screener
+
+    text = report.texts.get("scan")
+    if text is None:
+        from benchmarks.scan import market
+
+        text = json.dumps({"cmd": "scan", "data": market(symbols, bars)}, separators=(",", ":"))
+    payload = '{"cmd":"version","ignored":' + text + "}"
+    mb = len(payload.encode()) / 1e6
+    screener = Screener(json.dumps({"universe": ["A"], "condition": {"type": "all", "conditions": []}}))
+    with tempfile.TemporaryDirectory() as folder:
+        exe = _simdjson_tool(folder)
+        if exe is None:
+            report.notes.append("json: simdjson (Debian's libsimdjson-dev) or a C++ compiler is not "
+                                "available; the reader was timed alone.")
+            t = median_time(lambda: screener.command(payload), repeats)
+            report.add(Row("json", "reader", t, None, "-", note=f"{mb / t:.0f} MB/s"))
+            return
+        path = os.path.join(folder, "payload.json")
+        with open(path, "w") as f:
+            f.write(payload)
+        print(f"json: our reader vs simdjson over {mb:.1f} MB", flush=True)
+        screener.command(payload)
+        ours, peer = [], []
+        for _ in range(repeats):  # interleaved rounds; each side takes the median of its round
+            round_ours = []
+            for _ in range(5):
+                t0 = time.perf_counter()
+                screener.command(payload)
+                round_ours.append(time.perf_counter() - t0)
+            out = subprocess.run([exe, path, "5"], capture_output=True, text=True, check=True).stdout
+            ours.append(statistics.median(round_ours))
+            peer.append(statistics.median(float(x) for x in out.split()))
+    ratio = statistics.median(a / b for a, b in zip(ours, peer))
+    t_ours, t_peer = statistics.median(ours), statistics.median(peer)
+    report.add(Row("json", "reader (MB/s)", t_ours, t_peer, "simdjson",
+                   note=f"ours {mb / t_ours:.0f} MB/s, simdjson {mb / t_peer:.0f} MB/s, "
+                        f"{100 / ratio:.0f}% of its throughput", paired_ratio=ratio))
+
+
+# ---- The live path ----------------------------------------------------------------------------
+
+def _heap_bytes() -> int:
+    """Bytes of C heap in use (glibc's mallinfo2), or the resident size where that is missing."""
+    import ctypes
+
+    class MallInfo2(ctypes.Structure):
+        _fields_ = [(k, ctypes.c_size_t) for k in
+                    ("arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks",
+                     "uordblks", "fordblks", "keepcost")]
+
+    try:
+        fn = ctypes.CDLL(None).mallinfo2
+        fn.restype = MallInfo2
+        info = fn()
+        return int(info.uordblks + info.hblkhd)
+    except (AttributeError, OSError):
+        with open("/proc/self/statm") as f:
+            return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def bench_live(report: Report, symbols: int, bars: int, repeats: int) -> None:
+    """"feed" and "feed_batch" throughput, "evaluate" latency over a universe of `symbols`, and
+    the memory one symbol's state takes for a five-indicator spec."""
+    import gc
+    import json
+
+    from benchmarks.scan import CLOSE, ind as node
+    from quorva_screener import Screener
+
+    universe = [f"S{i:04d}" for i in range(symbols)]
+    spec = json.dumps({
+        "universe": universe,
+        "condition": {"type": "all", "conditions": [
+            {"type": "cmp", "left": CLOSE, "op": "gt", "right": node("Sma", 50)},
+            {"type": "cmp", "left": node("Ema", 12), "op": "gt", "right": node("Ema", 26)},
+            {"type": "cmp", "left": node("Rsi", 14), "op": "gt", "right": {"kind": "const", "value": 50}},
+            {"type": "cmp", "left": node("Atr", 14), "op": "gt", "right": {"kind": "const", "value": 0}},
+        ]},
+        "rank": {"by": node("Rsi", 14), "desc": True},
+        "limit": 50,
+    })
+    rng = np.random.default_rng(7)
+    steps = rng.normal(0.0, 0.01, (bars, symbols))
+    closes = 50.0 * np.exp(np.cumsum(steps, axis=0))
+
+    def candle(t, s):
+        c = float(round(closes[t, s], 4))
+        o = float(round(closes[t - 1, s], 4)) if t else c
+        return [1_700_000_000 + 60 * t, o, max(o, c) * 1.002, min(o, c) * 0.998, c, 1000.0]
+
+    print(f"live: {symbols:,} symbols, {bars} bars each", flush=True)
+    half = bars // 2
+    # feed_batch: the first half of every symbol's bars, one command per symbol.
+    batches = [json.dumps({"cmd": "feed_batch", "symbol": s,
+                           "candles": [candle(t, i) for t in range(half)]})
+               for i, s in enumerate(universe)]
+    # feed: the second half, one command per bar, symbols interleaved as a live feed would be.
+    feeds = [json.dumps({"cmd": "feed", "symbol": s, "candle": candle(t, i)})
+             for t in range(half, bars) for i, s in enumerate(universe)]
+
+    gc.collect()
+    batch_times, feed_times, eval_times, per_symbol = [], [], [], []
+    for _ in range(max(1, repeats // 2)):
+        base = _heap_bytes()
+        live = Screener(spec)
+        t0 = time.perf_counter()
+        for text in batches:
+            live.command(text)
+        batch_times.append(time.perf_counter() - t0)
+        per_symbol.append((_heap_bytes() - base) / symbols)
+        t0 = time.perf_counter()
+        for text in feeds:
+            live.command(text)
+        feed_times.append(time.perf_counter() - t0)
+        for _ in range(5):
+            t0 = time.perf_counter()
+            answer = live.command('{"cmd":"evaluate"}')
+            eval_times.append(time.perf_counter() - t0)
+        if '"error"' in answer:
+            raise SystemExit(answer)
+        del live
+        gc.collect()
+    tb, tf, te = (statistics.median(x) for x in (batch_times, feed_times, eval_times))
+    nb, nf = symbols * half, len(feeds)
+    report.add(Row("live", "feed_batch", tb / nb, None, "-",
+                   note=f"per bar; {nb / tb / 1e6:.2f} M bars/s ({half} bars per command)"))
+    report.add(Row("live", "feed", tf / nf, None, "-",
+                   note=f"per command of one bar; {nf / tf / 1e3:.0f} k bars/s"))
+    report.add(Row("live", f"evaluate {symbols:,}", te, None, "-",
+                   note=f"latency of one evaluate over {symbols:,} symbols"))
+    report.add(Row("live", "memory/symbol", statistics.median(per_symbol), None, "-", unit="B",
+                   note=f"heap per symbol state (5 indicators, {half} bars fed)"))
 
 
 def bench_growth(report: Report, repeats: int) -> None:
@@ -219,8 +477,36 @@ def bench_growth(report: Report, repeats: int) -> None:
 SECTIONS = {
     "core": lambda r, a: bench_core(r, a.bars, a.repeats),
     "stream": lambda r, a: bench_stream(r, a.stream_bars, a.repeats),
+    "screen": lambda r, a: bench_screen(r, a.symbols, a.scan_bars, a.repeats),
+    "json": lambda r, a: bench_json(r, a.symbols, a.scan_bars, a.repeats),
+    "live": lambda r, a: bench_live(r, a.live_symbols, a.live_bars, a.repeats),
     "growth": lambda r, a: bench_growth(r, a.repeats),
 }
+
+
+def _targets(report: Report) -> List[str]:
+    """Where each target stands in this run."""
+    out = []
+    core = [r.ratio for r in report.rows if r.section == "core" and r.ratio is not None]
+    if core:
+        worst = max((r for r in report.rows if r.section == "core"), key=lambda r: r.ratio or 0)
+        med = statistics.median(core)
+        out.append(f"- Indicator core vs TA-Lib: median ratio {med:.2f} (target <= 1.0, "
+                   f"{'met' if med <= 1 else 'not met'}); highest {worst.ratio:.2f} ({worst.name}; "
+                   f"target <= 2.0, {sum(x > 2 for x in core)} of {len(core)} above).")
+    stream = [r for r in report.rows if r.section == "stream" and r.ratio]
+    if stream:
+        low = min(stream, key=lambda r: 1 / r.ratio)
+        out.append(f"- Streaming vs talipp: {', '.join(f'{r.name} {1 / r.ratio:.0f}x' for r in stream)} "
+                   f"(target >= 20x; lowest {low.name}).")
+    for r in report.rows:
+        if r.section == "screen" and r.ratio:
+            out.append(f"- Screening from JSON vs pandas + TA-Lib: {1 / r.ratio:.1f}x faster "
+                       f"(target >= 5x, {'met' if 1 / r.ratio >= 5 else 'not met'}); {r.note.split(';')[0]}.")
+        if r.section == "json" and r.ratio:
+            out.append(f"- JSON reader vs simdjson: {100 / r.ratio:.0f}% of its throughput "
+                       f"(target >= 33%, {'met' if r.ratio <= 3 else 'not met'}).")
+    return out
 
 
 def write_results(report: Report, path_md: str, path_png: str) -> None:
@@ -232,8 +518,9 @@ def write_results(report: Report, path_md: str, path_png: str) -> None:
     for r in report.rows:
         ratio = "" if r.ratio is None else f"{r.ratio:.2f}"
         peer = "" if r.peer is None else _fmt(r.peer)
-        lines.append(f"| {r.section} | {r.name} | {_fmt(r.ours)} | {r.peer_name} | {peer} | "
+        lines.append(f"| {r.section} | {r.name} | {_fmt(r.ours, r.unit)} | {r.peer_name} | {peer} | "
                      f"{ratio} | {r.note} |")
+    lines += ["", "## Targets", "", *_targets(report)]
     if report.notes:
         lines += ["", *[f"- {n}" for n in report.notes]]
     with open(path_md, "w") as f:
@@ -271,9 +558,15 @@ def main(argv: Optional[List[str]] = None) -> int:
     args.bars = 100_000 if args.quick else 1_000_000
     args.stream_bars = 10_000 if args.quick else 100_000
     args.repeats = 3 if args.quick else 7
+    args.symbols, args.scan_bars = (50, 500) if args.quick else (500, 2000)
+    args.live_symbols, args.live_bars = (500, 100) if args.quick else (5000, 300)
     report = Report()
+    load = os.getloadavg()[0]
     for section in args.only.split(","):
         SECTIONS[section](report, args)
+    report.notes.append(f"Load average (1 min) on this shared machine: {load:.1f} at the start, "
+                        f"{os.getloadavg()[0]:.1f} at the end; ratios pair interleaved runs so "
+                        "that load hits both sides alike, absolute times move with it.")
     write_results(report, os.path.join(args.out, "results.md"), os.path.join(args.out, "results.png"))
     print(open(os.path.join(args.out, "results.md")).read())
     return 0

@@ -553,6 +553,23 @@ bool as_double(PyObject* o, double& out) {
   return !(out == -1.0 && PyErr_Occurred());
 }
 
+// The keyword names as interned strings, made once (the caller holds the GIL); null if that failed.
+PyObject* const* interned_arg_names() {
+  static PyObject* names[kArgCount] = {};
+  static bool made = false;
+  if (!made) {
+    for (int j = 0; j < kArgCount; ++j) {
+      names[j] = PyUnicode_InternFromString(kArgNames[j]);
+      if (names[j] == nullptr) {
+        PyErr_Clear();
+        return nullptr;
+      }
+    }
+    made = true;
+  }
+  return names;
+}
+
 // update(close=None, *, open=None, high=None, low=None, volume=0.0, time=0, reference=None,
 //        deriv=None, book=None, trades=None, section=None) -> float | None
 PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssize_t nargs,
@@ -568,11 +585,17 @@ PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssiz
     for (Py_ssize_t k = 0; k < nk; ++k) {
       PyObject* key = PyTuple_GET_ITEM(kwnames, k);
       int found = -1;
-      for (int j = 0; j < kArgCount; ++j) {
-        if (PyUnicode_CompareWithASCIIString(key, kArgNames[j]) == 0) {
+      // Keyword names written in a call are interned: a pointer match finds them without
+      // comparing text; other strings fall back to the comparison.
+      PyObject* const* interned = interned_arg_names();
+      for (int j = 0; j < kArgCount && interned != nullptr; ++j) {
+        if (key == interned[j]) {
           found = j;
           break;
         }
+      }
+      for (int j = 0; j < kArgCount && found < 0; ++j) {
+        if (PyUnicode_CompareWithASCIIString(key, kArgNames[j]) == 0) found = j;
       }
       if (found < 0 || a[found] != nullptr) {
         PyErr_Format(PyExc_TypeError, found < 0 ? "update() got an unexpected keyword argument '%U'"

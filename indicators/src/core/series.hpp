@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "quorva/indicators/errors.hpp"
 #include "quorva/indicators/evaluator.hpp"
@@ -23,6 +25,20 @@ inline void store_row(const Derived& d, const ColumnBlock& b, std::size_t i, dou
   for (std::size_t j = 0; j < outs.size() && j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = outs[j].value;
 }
 
+// Runs `loop(state)` over a batch on a local copy of the evaluator's state when the type allows
+// it. A local whose address never escapes lives in registers: the compiler need not assume that
+// every write to the output column may have changed a running sum, and reload it on every row.
+template <class Derived, class Loop>
+inline void run_on_local(Derived& d, Loop&& loop) {
+  if constexpr (std::is_move_constructible_v<Derived> && std::is_move_assignable_v<Derived>) {
+    Derived local(std::move(d));
+    loop(local);
+    d = std::move(local);
+  } else {
+    loop(d);
+  }
+}
+
 // Derived must provide `std::optional<double> step(double close)` and `warmup()`.
 template <class Derived>
 class CloseSeries : public Evaluator {
@@ -34,12 +50,13 @@ class CloseSeries : public Evaluator {
   }
 
   bool run_columns(const ColumnBlock& b) final {
-    auto& d = *static_cast<Derived*>(this);
-    for (std::size_t i = 0; i < b.n; ++i) {
-      const double x = b.close[i];
-      if (!std::isfinite(x)) continue;
-      if (auto v = d.step(x)) store_row(d, b, i, *v);
-    }
+    run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
+      for (std::size_t i = 0; i < b.n; ++i) {
+        const double x = b.close[i];
+        if (!std::isfinite(x)) continue;
+        if (auto v = d.step(x)) store_row(d, b, i, *v);
+      }
+    });
     return true;
   }
 };
@@ -54,12 +71,13 @@ class BarSeries : public Evaluator {
   }
 
   bool run_columns(const ColumnBlock& b) final {
-    auto& d = *static_cast<Derived*>(this);
-    for (std::size_t i = 0; i < b.n; ++i) {
-      const Candle bar = b.candle(i);
-      if (!candle_ok(bar)) continue;
-      if (auto v = d.step(bar)) store_row(d, b, i, *v);
-    }
+    run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
+      for (std::size_t i = 0; i < b.n; ++i) {
+        const Candle bar = b.candle(i);
+        if (!candle_ok(bar)) continue;
+        if (auto v = d.step(bar)) store_row(d, b, i, *v);
+      }
+    });
     return true;
   }
 };
