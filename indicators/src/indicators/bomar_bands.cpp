@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/scratch.hpp"
 #include "core/extremes.hpp"
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 class BomarBands final : public CloseSeries<BomarBands> {
  public:
-  BomarBands(std::size_t n, double coverage) : ring_(n), scratch_(n), coverage_(coverage) {}
+  BomarBands(std::size_t n, double coverage) : ring_(n), scratch_(bounded_scratch(n)), coverage_(coverage) {}
 
   std::optional<double> step(double x) {
     ring_.push(x);
@@ -25,6 +26,7 @@ class BomarBands final : public CloseSeries<BomarBands> {
     const double m = *mean;
     const double am = std::fabs(m);
     const std::size_t n = ring_.period();
+    fit(scratch_, n);
     for (std::size_t k = 0; k < n; ++k) {
       scratch_[k] = am == 0.0 ? 0.0 : std::fabs(ring_.back(k) - m) / am;
     }

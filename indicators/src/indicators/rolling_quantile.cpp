@@ -13,7 +13,7 @@ namespace {
 
 class RollingQuantile final : public CloseSeries<RollingQuantile> {
  public:
-  RollingQuantile(std::size_t period, double q) : window_(period), scratch_(period), q_(q) {}
+  RollingQuantile(std::size_t period, double q) : window_(period), scratch_(bounded_scratch(period)), q_(q) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
