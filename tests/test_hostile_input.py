@@ -15,10 +15,17 @@ from quorva_screener import Screener, indicators
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+PKG = os.path.dirname(os.path.dirname(os.path.abspath(__import__("quorva_screener").__file__)))
 sys.path.insert(0, os.path.join(HERE, "fuzz"))
 
 import seeds  # noqa: E402
 import shapes  # noqa: E402
+
+
+# Under a sanitizer runtime the address space is reserved up front and freed memory is held in
+# quarantine: the memory measurements below only mean something in a plain build.
+SANITIZED = "san" in os.environ.get("LD_PRELOAD", "")
+plain_build_only = pytest.mark.skipif(SANITIZED, reason="memory figures need a plain build")
 
 
 def run_python(code, limit_mb):
@@ -26,8 +33,9 @@ def run_python(code, limit_mb):
     regression ends in a MemoryError there instead of exhausting this machine."""
     prelude = textwrap.dedent(f"""
         import resource, sys
-        resource.setrlimit(resource.RLIMIT_AS, ({limit_mb} << 20, {limit_mb} << 20))
-        sys.path[:0] = [{os.path.join(ROOT, 'python')!r}, {os.path.join(HERE, 'fuzz')!r}]
+        if not {SANITIZED}:
+            resource.setrlimit(resource.RLIMIT_AS, ({limit_mb} << 20, {limit_mb} << 20))
+        sys.path[:0] = [{PKG!r}, {os.path.join(HERE, 'fuzz')!r}]
         def rss_kb():
             for line in open("/proc/self/status"):
                 if line.startswith("VmRSS:"):
@@ -55,6 +63,7 @@ def _contract_rows():
     return rows
 
 
+@plain_build_only
 def test_largest_window_costs_only_what_it_holds():
     """Every count parameter set to MAX_PERIOD in turn: building the evaluator and feeding it a
     few bars allocates no more than a few MiB (a buffer sized by the declared window would take
@@ -125,7 +134,7 @@ def test_spec_with_largest_windows_over_many_symbols_is_served():
         assert s.command(json.dumps({{"cmd": "scan", "data": data}})) == '{{"matches":[],"scanned":1000}}'
         print(rss_kb())
     """, limit_mb=2048)
-    assert int(out) < 1024 * 1024
+    assert SANITIZED or int(out) < 1024 * 1024
 
 
 # ---- flat memory over many commands ----
@@ -133,6 +142,7 @@ def test_spec_with_largest_windows_over_many_symbols_is_served():
 FLAT_MARGIN_KB = 4096
 
 
+@plain_build_only
 def test_ten_thousand_commands_of_each_kind_leave_memory_flat():
     """After a warm-up of 1,000 rounds, 10,000 rounds of every command kind (feeds, batches, scans
     and evaluations that succeed and ones that fail at each stage) grow the resident set by less
@@ -184,7 +194,8 @@ def test_fuzz_seeds_keep_every_invariant():
     """Each target's seed corpus replayed through its checks (the same code the fuzzer runs)."""
     for target in ("spec", "command", "differential", "structured"):
         out = subprocess.run([sys.executable, os.path.join(HERE, "fuzz", f"fuzz_{target}.py"),
-                              "--replay"], capture_output=True, text=True, timeout=600)
+                              "--replay"], capture_output=True, text=True, timeout=600,
+                             env=dict(os.environ, QUORVA_PKG=PKG))
         assert out.returncode == 0, (target, out.stderr[-3000:])
 
 

@@ -10,7 +10,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-for p in (os.path.join(ROOT, "python"), HERE):
+# QUORVA_PKG points at another build of the package (the sanitizer builds use it).
+for p in (os.environ.get("QUORVA_PKG") or os.path.join(ROOT, "python"), HERE):
     if p not in sys.path:
         sys.path.insert(0, p)
 
