@@ -5,13 +5,18 @@ Usage of every target: python3 tests/fuzz/<target>.py [libFuzzer options] [corpu
 e.g. -max_total_time=60 -rss_limit_mb=4096 build/fuzz/corpus/<target>
 """
 
+import glob
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-# QUORVA_PKG points at another build of the package (the sanitizer builds use it).
-for p in (os.environ.get("QUORVA_PKG") or os.path.join(ROOT, "python"), HERE):
+# QUORVA_PKG points at another build of the package (the sanitizer builds use it); otherwise the
+# developer build in python/ when it holds the compiled module, else the installed package.
+_pkg = os.environ.get("QUORVA_PKG")
+if not _pkg and glob.glob(os.path.join(ROOT, "python", "quorva_screener", "_quorva_screener*.so")):
+    _pkg = os.path.join(ROOT, "python")
+for p in ([_pkg] if _pkg else []) + [HERE]:
     if p not in sys.path:
         sys.path.insert(0, p)
 
