@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -23,7 +23,8 @@ namespace {
 
 class AdaptiveLaguerreFilter final : public CloseSeries<AdaptiveLaguerreFilter> {
  public:
-  explicit AdaptiveLaguerreFilter(std::size_t period) : w_(period), scratch_(bounded_scratch(period)) {}
+  explicit AdaptiveLaguerreFilter(std::size_t period)
+      : w_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     if (!started_) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "registry/factories.hpp"
@@ -17,7 +17,8 @@ namespace {
 
 class BomarBands final : public CloseSeries<BomarBands> {
  public:
-  BomarBands(std::size_t n, double coverage) : ring_(n), scratch_(bounded_scratch(n)), coverage_(coverage) {}
+  BomarBands(std::size_t n, double coverage)
+      : ring_(n), scratch_(bounded_scratch(n)), coverage_(coverage) {}
 
   std::optional<double> step(double x) {
     ring_.push(x);

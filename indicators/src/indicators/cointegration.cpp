@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/least_squares.hpp"
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "registry/factories.hpp"
 
 namespace quorva::indicators {
@@ -23,7 +23,12 @@ constexpr std::uint64_t kMaxSystemWidth = 4096;  // 4096^2 = MAX_PERIOD
 class Cointegration final : public PairSeries<Cointegration> {
  public:
   Cointegration(std::size_t period, std::size_t lags)
-      : m_(period), k_(lags), e_(bounded_scratch(period)), row_(lags + 1), z_(lags + 1), ls_(lags + 1) {}
+      : m_(period),
+        k_(lags),
+        e_(bounded_scratch(period)),
+        row_(lags + 1),
+        z_(lags + 1),
+        ls_(lags + 1) {}
 
   std::optional<double> step(double y, double x) {
     m_.push(y, x);

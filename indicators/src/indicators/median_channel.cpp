@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"

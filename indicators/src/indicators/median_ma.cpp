@@ -1,8 +1,8 @@
 // MedianMa: the median of the last `period` closes (even n: midpoint of the central two).
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"

@@ -2,9 +2,9 @@
 #include <array>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"

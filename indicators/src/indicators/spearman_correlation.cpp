@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -52,7 +52,8 @@ void assign_ranks(const std::vector<Keyed>& sorted, std::vector<double>& ranks) 
 class SpearmanCorrelation final : public PairSeries<SpearmanCorrelation> {
  public:
   explicit SpearmanCorrelation(std::size_t period)
-      : window_(period), keyed_(bounded_scratch<Keyed>(period)),
+      : window_(period),
+        keyed_(bounded_scratch<Keyed>(period)),
         ry_(bounded_scratch(period)),
         rx_(bounded_scratch(period)) {}
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -17,8 +17,8 @@ namespace {
 
 class SpreadHurst final : public PairSeries<SpreadHurst> {
  public:
-  explicit SpreadHurst(std::size_t period) : window_(period), u_(bounded_scratch(period / 4)),
-        v_(bounded_scratch(period / 4)) {}
+  explicit SpreadHurst(std::size_t period)
+      : window_(period), u_(bounded_scratch(period / 4)), v_(bounded_scratch(period / 4)) {}
 
   std::optional<double> step(double y, double x) {
     window_.push(y - x);

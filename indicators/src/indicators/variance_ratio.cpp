@@ -4,8 +4,8 @@
 // v_q = sum (S_j - q m)^2 / (n - q) and the value is v_q / (v1 q); 1 when v1 is 0.
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -15,7 +15,8 @@ namespace {
 
 class VarianceRatio final : public PairSeries<VarianceRatio> {
  public:
-  VarianceRatio(std::size_t period, std::size_t q) : window_(period), d_(bounded_scratch(period - 1)), q_(q) {}
+  VarianceRatio(std::size_t period, std::size_t q)
+      : window_(period), d_(bounded_scratch(period - 1)), q_(q) {}
 
   std::optional<double> step(double y, double x) {
     window_.push(y - x);

@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "core/scratch.hpp"
 #include "core/log_return_state.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 #include "core/window.hpp"
