@@ -1,5 +1,6 @@
 // Highest and lowest value of the last n pushes in amortised constant time: two monotonic
-// queues of (arrival index, value), each a ring of n slots sized at construction. The maximum
+// queues of (arrival index, value), each a ring of at most n slots that grows with the entries
+// actually held (a huge declared window costs only what it holds). The maximum
 // queue keeps values strictly decreasing from front to back, the minimum queue strictly
 // increasing; an entry leaves the front once its arrival index falls out of the window.
 #pragma once
@@ -7,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "core/scratch.hpp"
 
 namespace quorva::indicators {
 
@@ -31,7 +34,8 @@ class MonotonicExtremes {
  private:
   class Queue {
    public:
-    explicit Queue(std::size_t cap) : idx_(cap), val_(cap), cap_(cap) {}
+    explicit Queue(std::size_t cap)
+        : idx_(bounded_scratch<std::uint64_t>(cap)), val_(bounded_scratch(cap)), cap_(cap) {}
 
     void expire(std::uint64_t t, std::size_t n) {
       while (len_ > 0 && idx_[head_] + n <= t) {
@@ -45,8 +49,15 @@ class MonotonicExtremes {
     void push_back(std::uint64_t t, double x, Dominated dominated) {
       while (len_ > 0 && dominated(val_[slot(len_ - 1)], x)) --len_;
       const std::size_t s = slot(len_);
-      idx_[s] = t;
-      val_[s] = x;
+      // Slots are taken in order from 0 until the ring first wraps, so a new slot is always the
+      // next one past the storage in use.
+      if (s == val_.size()) {
+        idx_.push_back(t);
+        val_.push_back(x);
+      } else {
+        idx_[s] = t;
+        val_[s] = x;
+      }
       ++len_;
     }
 

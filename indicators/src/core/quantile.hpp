@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 
 namespace quorva::indicators {
@@ -22,10 +23,11 @@ inline double interpolated_quantile(std::span<const double> v, double q) {
   return v[i] + (v[i + 1] - v[i]) * (p - f);
 }
 
-// Copies the window into `scratch` (sized at construction) and sorts it by the total order.
+// Copies the window into `scratch` (grown to the window's size) and sorts it by the total order.
 inline std::span<double> sorted_copy(const Window<double>& w, std::vector<double>& scratch) {
+  double* out = fit(scratch, w.size());
   std::size_t k = 0;
-  w.for_each([&](double v) { scratch[k++] = v; });
+  w.for_each([&](double v) { out[k++] = v; });
   std::span<double> s(scratch.data(), k);
   sort_total(s);
   return s;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -22,7 +23,8 @@ namespace {
 
 class AdaptiveLaguerreFilter final : public CloseSeries<AdaptiveLaguerreFilter> {
  public:
-  explicit AdaptiveLaguerreFilter(std::size_t period) : w_(period), scratch_(period) {}
+  explicit AdaptiveLaguerreFilter(std::size_t period)
+      : w_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     if (!started_) {
@@ -39,6 +41,7 @@ class AdaptiveLaguerreFilter final : public CloseSeries<AdaptiveLaguerreFilter> 
     double g = 0.0;
     const double range = hh - ll;
     if (range > 0.0) {
+      fit(scratch_, w_.size());
       std::size_t i = 0;
       w_.for_each([&](double d) { scratch_[i++] = (d - ll) / range; });
       std::span<double> s(scratch_.data(), w_.size());

@@ -14,23 +14,15 @@ namespace {
 
 class Alma final : public CloseSeries<Alma> {
  public:
-  Alma(std::size_t period, double offset, double sigma) : window_(period), weights_(period) {
-    const double n = static_cast<double>(period);
-    const double m = (n - 1.0) * offset;
-    const double ns = n / sigma;
-    const double s = 2.0 * (ns * ns);
-    double total = 0.0;
-    for (std::size_t i = 0; i < period; ++i) {
-      const double d = static_cast<double>(i) - m;
-      weights_[i] = std::exp(-(d * d) / s);
-      total += weights_[i];
-    }
-    for (double& w : weights_) w /= total;
-  }
+  // The weights are computed when the window first fills, so a huge declared window costs only
+  // the values it holds.
+  Alma(std::size_t period, double offset, double sigma)
+      : window_(period), offset_(offset), sigma_(sigma) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
+    if (weights_.empty()) build_weights();
     double sum = 0.0;
     std::size_t i = 0;
     window_.for_each([&](double v) { sum += weights_[i++] * v; });
@@ -41,6 +33,24 @@ class Alma final : public CloseSeries<Alma> {
  private:
   Window<double> window_;
   std::vector<double> weights_;
+  double offset_;
+  double sigma_;
+
+  void build_weights() {
+    const std::size_t period = window_.capacity();
+    weights_.resize(period);
+    const double n = static_cast<double>(period);
+    const double m = (n - 1.0) * offset_;
+    const double ns = n / sigma_;
+    const double s = 2.0 * (ns * ns);
+    double total = 0.0;
+    for (std::size_t i = 0; i < period; ++i) {
+      const double d = static_cast<double>(i) - m;
+      weights_[i] = std::exp(-(d * d) / s);
+      total += weights_[i];
+    }
+    for (double& w : weights_) w /= total;
+  }
 };
 
 }  // namespace

@@ -39,26 +39,12 @@ class AutocorrelationPeriodogram final : public CloseSeries<AutocorrelationPerio
         max_(max_period),
         hp_(max_period),
         ss_(min_period),
-        w_(max_period + kAvgLength),
-        corr_(max_period + 1, 0.0),
-        power_(max_period - min_period + 1, 0.0) {
-    const std::size_t entries = (max_ - min_ + 1) * (max_ - kAvgLength + 1);
-    if (entries <= kMaxTable) {
-      cos_.reserve(entries);
-      sin_.reserve(entries);
-      for (std::size_t p = min_; p <= max_; ++p) {
-        for (std::size_t lag = kAvgLength; lag <= max_; ++lag) {
-          const double a = angle(lag, p);
-          cos_.push_back(std::cos(a));
-          sin_.push_back(std::sin(a));
-        }
-      }
-    }
-  }
+        w_(max_period + kAvgLength) {}
 
   std::optional<double> step(double x) {
     w_.push(ss_.step(hp_.step(x)));
     if (!w_.full()) return std::nullopt;
+    if (corr_.empty()) build_tables();
     correlate();
     double max_power = 0.995 * max_power_;
     const bool tabled = !cos_.empty();
@@ -96,6 +82,24 @@ class AutocorrelationPeriodogram final : public CloseSeries<AutocorrelationPerio
  private:
   static double angle(std::size_t lag, std::size_t p) {
     return 2.0 * std::numbers::pi * static_cast<double>(lag) / static_cast<double>(p);
+  }
+
+  // Sized when the window first fills, so a huge declared span costs only the values it holds.
+  void build_tables() {
+    corr_.assign(max_ + 1, 0.0);
+    power_.assign(max_ - min_ + 1, 0.0);
+    const std::size_t entries = (max_ - min_ + 1) * (max_ - kAvgLength + 1);
+    if (entries <= kMaxTable) {
+      cos_.reserve(entries);
+      sin_.reserve(entries);
+      for (std::size_t p = min_; p <= max_; ++p) {
+        for (std::size_t lag = kAvgLength; lag <= max_; ++lag) {
+          const double a = angle(lag, p);
+          cos_.push_back(std::cos(a));
+          sin_.push_back(std::sin(a));
+        }
+      }
+    }
   }
 
   void correlate() {

@@ -6,6 +6,7 @@
 
 #include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "registry/factories.hpp"
@@ -16,7 +17,8 @@ namespace {
 
 class BomarBands final : public CloseSeries<BomarBands> {
  public:
-  BomarBands(std::size_t n, double coverage) : ring_(n), scratch_(n), coverage_(coverage) {}
+  BomarBands(std::size_t n, double coverage)
+      : ring_(n), scratch_(bounded_scratch(n)), coverage_(coverage) {}
 
   std::optional<double> step(double x) {
     ring_.push(x);
@@ -25,6 +27,7 @@ class BomarBands final : public CloseSeries<BomarBands> {
     const double m = *mean;
     const double am = std::fabs(m);
     const std::size_t n = ring_.period();
+    fit(scratch_, n);
     for (std::size_t k = 0; k < n; ++k) {
       scratch_[k] = am == 0.0 ? 0.0 : std::fabs(ring_.back(k) - m) / am;
     }

@@ -11,6 +11,7 @@
 #include "core/least_squares.hpp"
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "registry/factories.hpp"
 
 namespace quorva::indicators {
@@ -22,7 +23,12 @@ constexpr std::uint64_t kMaxSystemWidth = 4096;  // 4096^2 = MAX_PERIOD
 class Cointegration final : public PairSeries<Cointegration> {
  public:
   Cointegration(std::size_t period, std::size_t lags)
-      : m_(period), k_(lags), e_(period), row_(lags + 1), z_(lags + 1), ls_(lags + 1) {}
+      : m_(period),
+        k_(lags),
+        e_(bounded_scratch(period)),
+        row_(lags + 1),
+        z_(lags + 1),
+        ls_(lags + 1) {}
 
   std::optional<double> step(double y, double x) {
     m_.push(y, x);
@@ -35,6 +41,7 @@ class Cointegration final : public PairSeries<Cointegration> {
     }
     const auto& w = m_.window();
     const std::size_t n = w.size();
+    fit(e_, n);
     for (std::size_t i = 0; i < n; ++i) e_[i] = w[i].first - (beta * w[i].second + intercept);
     outs_[0].value = beta;
     outs_[1].value = e_[n - 1];

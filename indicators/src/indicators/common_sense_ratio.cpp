@@ -15,7 +15,7 @@ namespace {
 
 class CommonSenseRatio final : public CloseSeries<CommonSenseRatio> {
  public:
-  explicit CommonSenseRatio(std::size_t period) : w_(period), sorted_(period) {}
+  explicit CommonSenseRatio(std::size_t period) : w_(period), sorted_(bounded_scratch(period)) {}
 
   std::optional<double> step(double r) {
     w_.push(r);

@@ -18,7 +18,8 @@ class ConditionalValueAtRisk final : public CloseSeries<ConditionalValueAtRisk> 
   // k = floor(n * (1 - confidence)), where a product that lands within 1e-9 below an integer
   // counts as that integer: 1 - 0.9 is 0.09999999999999998 in doubles, and 20 such tails must
   // still make the 2 worst returns, not 1.
-  ConditionalValueAtRisk(std::size_t period, double confidence) : w_(period), sorted_(period) {
+  ConditionalValueAtRisk(std::size_t period, double confidence)
+      : w_(period), sorted_(bounded_scratch(period)) {
     const double k = std::floor(static_cast<double>(period) * (1.0 - confidence) + 1e-9);
     k_ = k < 1.0 ? 1 : static_cast<std::size_t>(k);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -14,12 +15,13 @@ namespace {
 
 class KRatio final : public CloseSeries<KRatio> {
  public:
-  explicit KRatio(std::size_t period) : window_(period), cum_(period) {}
+  explicit KRatio(std::size_t period) : window_(period), cum_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
     const std::size_t n = window_.size();
+    fit(cum_, n);
     const double dn = static_cast<double>(n);
     double c = 0.0;
     double sum_c = 0.0;

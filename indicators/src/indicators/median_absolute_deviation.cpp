@@ -12,7 +12,8 @@ namespace {
 
 class MedianAbsoluteDeviation final : public CloseSeries<MedianAbsoluteDeviation> {
  public:
-  explicit MedianAbsoluteDeviation(std::size_t period) : window_(period), scratch_(period) {}
+  explicit MedianAbsoluteDeviation(std::size_t period)
+      : window_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     window_.push(x);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -15,11 +16,12 @@ namespace {
 
 class MedianChannel final : public CloseSeries<MedianChannel> {
  public:
-  MedianChannel(std::size_t n, double k) : window_(n), scratch_(n), k_(k) {}
+  MedianChannel(std::size_t n, double k) : window_(n), scratch_(bounded_scratch(n)), k_(k) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
+    fit(scratch_, window_.size());
     std::size_t i = 0;
     window_.for_each([&](double v) { scratch_[i++] = v; });
     sort_total(scratch_);

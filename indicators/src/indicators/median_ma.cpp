@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -12,11 +13,12 @@ namespace {
 
 class MedianMa final : public CloseSeries<MedianMa> {
  public:
-  explicit MedianMa(std::size_t period) : window_(period), scratch_(period) {}
+  explicit MedianMa(std::size_t period) : window_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
+    fit(scratch_, window_.size());
     std::size_t i = 0;
     window_.for_each([&](double v) { scratch_[i++] = v; });
     sort_total(scratch_);

@@ -4,6 +4,7 @@
 
 #include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -14,11 +15,12 @@ namespace {
 
 class QuartileBands final : public CloseSeries<QuartileBands> {
  public:
-  explicit QuartileBands(std::size_t n) : window_(n), scratch_(n) {}
+  explicit QuartileBands(std::size_t n) : window_(n), scratch_(bounded_scratch(n)) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
+    fit(scratch_, window_.size());
     std::size_t i = 0;
     window_.for_each([&](double v) { scratch_[i++] = v; });
     sort_total(scratch_);

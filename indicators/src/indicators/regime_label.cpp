@@ -17,7 +17,7 @@ namespace {
 class RegimeLabel final : public CloseSeries<RegimeLabel> {
  public:
   RegimeLabel(std::size_t vol_period, std::size_t lookback)
-      : returns_(vol_period), vols_(lookback), scratch_(lookback) {}
+      : returns_(vol_period), vols_(lookback), scratch_(bounded_scratch(lookback)) {}
 
   std::optional<double> step(double x) {
     if (!positive_close(x)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/feed_series.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 class RollMeasure final : public PerTrade<RollMeasure> {
  public:
-  explicit RollMeasure(std::size_t period) : changes_(period) { scratch_.reserve(period); }
+  explicit RollMeasure(std::size_t period) : changes_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> trade(const TradePrint& t) {
     if (!seen_) {

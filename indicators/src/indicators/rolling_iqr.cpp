@@ -12,7 +12,7 @@ namespace {
 
 class RollingIqr final : public CloseSeries<RollingIqr> {
  public:
-  explicit RollingIqr(std::size_t period) : window_(period), scratch_(period) {}
+  explicit RollingIqr(std::size_t period) : window_(period), scratch_(bounded_scratch(period)) {}
 
   std::optional<double> step(double x) {
     window_.push(x);

@@ -13,7 +13,8 @@ namespace {
 
 class RollingQuantile final : public CloseSeries<RollingQuantile> {
  public:
-  RollingQuantile(std::size_t period, double q) : window_(period), scratch_(period), q_(q) {}
+  RollingQuantile(std::size_t period, double q)
+      : window_(period), scratch_(bounded_scratch(period)), q_(q) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
@@ -34,8 +35,8 @@ Built make_rolling_quantile(const Params& p) {
   QUORVA_CHECK(check_period(p.count(0)));
   const double q = p.real(1);
   if (!std::isfinite(q) || !(q >= 0.0 && q <= 1.0)) {
-    return Err{IndicatorError::invalid_parameter(
-        "rolling quantile must be a finite value in [0.0, 1.0]")};
+    return Err{
+        IndicatorError::invalid_parameter("rolling quantile must be a finite value in [0.0, 1.0]")};
   }
   return make<RollingQuantile>(p.count(0), q);
 }

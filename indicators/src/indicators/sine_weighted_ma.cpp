@@ -14,17 +14,14 @@ namespace {
 
 class SineWeightedMa final : public CloseSeries<SineWeightedMa> {
  public:
-  explicit SineWeightedMa(std::size_t period) : window_(period), weights_(period) {
-    const double step = std::numbers::pi / (static_cast<double>(period) + 1.0);
-    for (std::size_t i = 0; i < period; ++i) {
-      weights_[i] = std::sin(static_cast<double>(i + 1) * step);
-      total_ += weights_[i];
-    }
-  }
+  // The weights are computed when the window first fills, so a huge declared window costs only
+  // the values it holds.
+  explicit SineWeightedMa(std::size_t period) : window_(period) {}
 
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
+    if (weights_.empty()) build_weights();
     double sum = 0.0;
     std::size_t i = 0;
     window_.for_each([&](double v) { sum += weights_[i++] * v; });
@@ -36,6 +33,16 @@ class SineWeightedMa final : public CloseSeries<SineWeightedMa> {
   Window<double> window_;
   std::vector<double> weights_;
   double total_ = 0.0;
+
+  void build_weights() {
+    const std::size_t period = window_.capacity();
+    weights_.resize(period);
+    const double step = std::numbers::pi / (static_cast<double>(period) + 1.0);
+    for (std::size_t i = 0; i < period; ++i) {
+      weights_[i] = std::sin(static_cast<double>(i + 1) * step);
+      total_ += weights_[i];
+    }
+  }
 };
 
 }  // namespace

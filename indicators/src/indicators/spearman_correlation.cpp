@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -51,12 +52,18 @@ void assign_ranks(const std::vector<Keyed>& sorted, std::vector<double>& ranks) 
 class SpearmanCorrelation final : public PairSeries<SpearmanCorrelation> {
  public:
   explicit SpearmanCorrelation(std::size_t period)
-      : window_(period), keyed_(period), ry_(period), rx_(period) {}
+      : window_(period),
+        keyed_(bounded_scratch<Keyed>(period)),
+        ry_(bounded_scratch(period)),
+        rx_(bounded_scratch(period)) {}
 
   std::optional<double> step(double y, double x) {
     window_.push({y, x});
     if (!window_.full()) return std::nullopt;
     const std::size_t n = window_.size();
+    fit(keyed_, n);
+    fit(ry_, n);
+    fit(rx_, n);
     for (std::size_t i = 0; i < n; ++i) keyed_[i] = {window_[i].first, i};
     sort_by_value(keyed_);
     assign_ranks(keyed_, ry_);

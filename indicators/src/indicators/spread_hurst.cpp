@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -16,13 +17,16 @@ namespace {
 
 class SpreadHurst final : public PairSeries<SpreadHurst> {
  public:
-  explicit SpreadHurst(std::size_t period) : window_(period), u_(period / 4), v_(period / 4) {}
+  explicit SpreadHurst(std::size_t period)
+      : window_(period), u_(bounded_scratch(period / 4)), v_(bounded_scratch(period / 4)) {}
 
   std::optional<double> step(double y, double x) {
     window_.push(y - x);
     if (!window_.full()) return std::nullopt;
     const std::size_t n = window_.size();
     const std::size_t lags = n / 4;
+    fit(u_, lags);
+    fit(v_, lags);
     std::size_t pts = 0;
     for (std::size_t k = 1; k <= lags; ++k) {
       double sum = 0.0;

@@ -15,7 +15,7 @@ namespace {
 
 class TailRatio final : public CloseSeries<TailRatio> {
  public:
-  explicit TailRatio(std::size_t period) : w_(period), sorted_(period) {}
+  explicit TailRatio(std::size_t period) : w_(period), sorted_(bounded_scratch(period)) {}
 
   std::optional<double> step(double r) {
     w_.push(r);

@@ -15,7 +15,7 @@ namespace {
 class ValueAtRisk final : public CloseSeries<ValueAtRisk> {
  public:
   ValueAtRisk(std::size_t period, double confidence)
-      : w_(period), sorted_(period), confidence_(confidence) {}
+      : w_(period), sorted_(bounded_scratch(period)), confidence_(confidence) {}
 
   std::optional<double> step(double r) {
     w_.push(r);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/pair_series.hpp"
+#include "core/scratch.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -14,13 +15,15 @@ namespace {
 
 class VarianceRatio final : public PairSeries<VarianceRatio> {
  public:
-  VarianceRatio(std::size_t period, std::size_t q) : window_(period), d_(period - 1), q_(q) {}
+  VarianceRatio(std::size_t period, std::size_t q)
+      : window_(period), d_(bounded_scratch(period - 1)), q_(q) {}
 
   std::optional<double> step(double y, double x) {
     window_.push(y - x);
     if (!window_.full()) return std::nullopt;
     const std::size_t n = window_.size();
     const std::size_t nd = n - 1;
+    fit(d_, nd);
     double sum = 0.0;
     for (std::size_t i = 0; i < nd; ++i) {
       d_[i] = window_[i + 1] - window_[i];

@@ -9,6 +9,7 @@
 
 #include "core/log_return_state.hpp"
 #include "core/order_stats.hpp"
+#include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 #include "core/window.hpp"
@@ -21,7 +22,7 @@ namespace {
 class VolatilityCone final : public BarSeries<VolatilityCone> {
  public:
   VolatilityCone(std::size_t w, std::size_t history)
-      : returns_(w), sigmas_(history), sorted_(history), warmup_(w + history) {}
+      : returns_(w), sigmas_(history), sorted_(bounded_scratch(history)), warmup_(w + history) {}
 
   std::optional<double> step(const Candle& bar) {
     if (!positive_close(bar.close)) return std::nullopt;
@@ -32,6 +33,7 @@ class VolatilityCone final : public BarSeries<VolatilityCone> {
     const double sigma = sample_stddev(returns_.moments(), returns_.size());
     sigmas_.push(sigma);
     if (!sigmas_.full()) return std::nullopt;
+    fit(sorted_, sigmas_.size());
     std::size_t i = 0;
     std::size_t at_most = 0;
     sigmas_.for_each([&](double s) {
