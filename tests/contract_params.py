@@ -168,7 +168,7 @@ BAR_OSCILLATORS = {
     "Adxr": [14],
     "Aroon": [25],
     "AroonOscillator": [25],
-    "AverageDailyRange": [14, 0],
+    "AverageDailyRange": [5, 0],
     "AwesomeOscillator": [5, 34],
     "AwesomeOscillatorHistogram": [5, 34, 5],
     "Cci": [20],

@@ -44,7 +44,7 @@ def market(seed, n=N):
     high = np.maximum(open_, close) * (1.0 + rng.uniform(0.0, 0.01, n))
     low = np.minimum(open_, close) * (1.0 - rng.uniform(0.0, 0.01, n))
     volume = rng.uniform(1000.0, 5000.0, n).round()
-    time = (1_700_000_000 + 3600 * np.arange(n)).astype(np.int64)
+    time = (1_700_000_000_000 + 3_600_000 * np.arange(n)).astype(np.int64)  # hourly, in ms
     reference = 50.0 * np.exp(np.cumsum(rng.normal(0.0, 0.01, n)))
     derivs, books, trades, sections = [], [], [], []
     for i in range(n):
