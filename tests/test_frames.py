@@ -78,14 +78,28 @@ def test_matches_table_shapes():
     assert (aligned.stale, aligned.timeframe, aligned.symbols) == (["BBB"], "1h", ["AAA"])
 
 
-def test_datetimes_become_epoch_seconds_and_index_may_hold_them():
+def test_datetimes_become_epoch_milliseconds_and_index_may_hold_them():
     candles = MARKET["SYM01"]
     frame = pandas_frame(candles)
-    frame.index = pd.to_datetime(frame.pop("time"), unit="s", utc=True)
+    frame.index = pd.to_datetime(frame.pop("time"), unit="ms", utc=True)
     spec = dict(demo.SPEC, universe=["SYM01"])
     assert qs.scan(spec, {"SYM01": frame}).raw == raw_scan(spec, {"SYM01": candles})
     as_text = frame.reset_index().assign(time=lambda f: f["time"].dt.strftime("%Y-%m-%dT%H:%M:%SZ"))
     assert qs.scan(spec, {"SYM01": as_text}).raw == raw_scan(spec, {"SYM01": candles})
+
+
+def test_day_based_indicators_cut_days_of_a_datetime_index():
+    """Hourly bars over two days: the day's high restarts at midnight UTC, as it does for the
+    same bars given in epoch milliseconds."""
+    hours = pd.date_range("2024-03-04", periods=48, freq="h", tz="UTC")
+    high = np.where(np.arange(48) < 24, 120.0, 60.0)
+    frame = pd.DataFrame({"open": 50.0, "high": high, "low": 40.0, "close": 55.0, "volume": 1.0},
+                         index=hours)
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("SessionHighLow", 0), "<", 100))
+    result = qs.scan(spec, {"AAA": frame})
+    assert result.symbols == ["AAA"]
+    candles = [[int(t.value // 1_000_000), 50.0, h, 40.0, 55.0, 1.0] for t, h in zip(hours, high)]
+    assert result.raw == raw_scan(spec, {"AAA": candles})
 
 
 def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():

@@ -124,8 +124,8 @@ def _times(symbol: str, column: Any) -> np.ndarray:
         if np.isnat(values).any():
             raise ScreenerError(f"{symbol}: column 'time' has a missing time at row "
                                 f"{int(np.flatnonzero(np.isnat(values))[0])}")
-        # Datetimes become whole seconds since the epoch.
-        return values.astype("datetime64[s]").astype(np.int64)
+        # Datetimes become milliseconds since the epoch, the unit the day-based indicators read.
+        return values.astype("datetime64[ms]").astype(np.int64)
     if values.dtype.kind in "iu":
         return values.astype(np.int64)
     try:
@@ -145,7 +145,7 @@ def to_series(symbol: str, frame: Any) -> Any:
     ``frame`` has the columns time, open, high, low, close and optionally volume (absent means
     0), reference (the reference instrument's close at each bar) and the side feeds derivs,
     books, trades, sections (one JSON record per bar). A pandas frame may carry the times in
-    its index instead. Datetimes become seconds since the epoch. A row with a missing or
+    its index instead. Datetimes become milliseconds since the epoch. A row with a missing or
     non-finite open, high, low or close cannot be written as a candle and is left out (the
     indicators skip such bars anyway); a missing volume counts as 0. Times must be strictly
     increasing. Lists and dicts already in the JSON form are returned unchanged.

@@ -31,7 +31,7 @@ def _walk(seed: int, bars: int) -> List[List[float]]:
         high = max(open_, close) * (1.0 + 0.01 * uniform())
         low = min(open_, close) * (1.0 - 0.01 * uniform())
         volume = float(int(100000 * (0.5 + uniform())))
-        day = 1_700_000_000 + 86400 * i
+        day = 1_700_000_000_000 + 86_400_000 * i  # milliseconds since the epoch
         candles.append([day, round(open_, 4), round(high, 4), round(low, 4), round(close, 4), volume])
     return candles
 

@@ -144,8 +144,12 @@ def plot_symbol(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str, o
     lines = _lines(spec, bars, reference)
     close = bars[:, 4]
     times = bars[:, 0]
-    # Epoch seconds are drawn as dates; other time units as they are.
-    x: Any = times.astype("datetime64[s]") if times.size and 1e8 < times.min() < 1e10 else times
+    # Epoch milliseconds (the screener's unit) or seconds are drawn as dates; other times as they are.
+    x: Any = times
+    if times.size and 1e11 < times.min() < 1e13:
+        x = times.astype("datetime64[ms]")
+    elif times.size and 1e8 < times.min() < 1e10:
+        x = times.astype("datetime64[s]")
 
     on_price = [(n, v) for n, v in lines if _price_like(v, close)]
     upper = {n for n, _ in on_price}
