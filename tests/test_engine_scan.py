@@ -155,10 +155,15 @@ def test_symbol_with_zero_candles():
                    {"AAA": [], "BBB": bars([1])})
         assert out == ('{"matches":[{"symbol":"BBB","matched":true,"values":{"price.close":1.0}}],'
                        '"scanned":2}')
-    # A state that never stepped is ready when nothing warms up, so it counts in breadth.
-    out = scan_json(spec({"type": "breadth", "inner": close_gt(0), "op": "eq", "ratio": 0.5},
-                         universe=["AAA", "BBB"]), {"AAA": [], "BBB": bars([1])})
-    assert [m["symbol"] for m in out["matches"]] == ["AAA", "BBB"]
+    # A state that never stepped is not ready, even when nothing warms up: breadth counts BBB
+    # alone (a share of 1, not 1/2), and the cross-section ranks BBB alone.
+    for ratio, want in ((1.0, ["AAA", "BBB"]), (0.5, [])):
+        out = scan_json(spec({"type": "breadth", "inner": close_gt(0), "op": "eq", "ratio": ratio},
+                             universe=["AAA", "BBB"]), {"AAA": [], "BBB": bars([1])})
+        assert [m["symbol"] for m in out["matches"]] == want
+    out = scan_json(spec({"type": "cross_section", "expr": price(), "metric": "rank", "op": "eq",
+                          "value": 1}, universe=["AAA", "BBB"]), {"AAA": [], "BBB": bars([1])})
+    assert [m["symbol"] for m in out["matches"]] == ["BBB"]
 
 
 def test_many_candles():
@@ -213,8 +218,7 @@ def test_breadth_limits_that_hold():
 
 
 def synthesised(indicator, closes, breadth=None, sections=None):
-    """The value of a cross-section indicator at the last bar of each symbol of an aligned scan,
-    or skips while that indicator is not built yet."""
+    """The value of a cross-section indicator at the last bar of each symbol of an aligned scan."""
     s = spec(gt(ind(indicator), const(-1e300)), universe=sorted(closes))
     if breadth is not None:
         s["breadth"] = breadth
@@ -222,10 +226,7 @@ def synthesised(indicator, closes, breadth=None, sections=None):
     for sym, given in (sections or {}).items():
         data[sym] = {"candles": data[sym], "sections": given}
     out = scan_json(s, data)
-    if "error" in out:
-        if "is not built yet" in out["error"]:
-            pytest.skip("%s is not built yet" % indicator)
-        raise AssertionError(out["error"])
+    assert "error" not in out, out["error"]
     return {m["symbol"]: m["values"].get(indicator + "()") for m in out["matches"]}
 
 

@@ -27,7 +27,9 @@ class SymbolState {
   // Advances every evaluator by one step and records the bar. Never fails.
   void step(const indicators::StepContext& ctx);
 
-  bool ready() const { return bars_ >= warmup_; }
+  // Ready once it has stepped at least once and as often as its largest warmup; a state that
+  // never stepped is not ready, even when nothing warms up.
+  bool ready() const { return bars_ > 0 && bars_ >= warmup_; }
   std::size_t bars() const { return bars_; }
   std::size_t warmup() const { return warmup_; }
 
