@@ -554,9 +554,13 @@ def test_constructor_messages(name, params, message):
     assert str(err.value) == E + name + ": " + message
 
 
-talib = pytest.importorskip("talib")
+try:
+    import talib
+except ImportError:  # the peer comparisons skip; the rest of the file still runs
+    talib = None
 
 
+@pytest.mark.skipif(talib is None, reason="TA-Lib is not installed")
 @pytest.mark.parametrize(
     "name, params, peer",
     [
@@ -570,7 +574,7 @@ talib = pytest.importorskip("talib")
 def test_matches_talib(name, params, peer):
     # TA-Lib's directional members (PLUS_DM ... ADXR) seed Wilder's sums with period - 1
     # values and so differ from ours in the early bars; they are checked against the
-    # reference above instead.
+    # reference above, and against TA-Lib once the start-up has faded in test_peers_extra.py.
     ours, theirs = run(name, params), peer(BARS)
     assert np.array_equal(np.isnan(ours), np.isnan(theirs))
     np.testing.assert_allclose(ours, theirs, rtol=1e-9, atol=1e-9)

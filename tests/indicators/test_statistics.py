@@ -258,14 +258,8 @@ AFTER_VARIATION = [1.1, 2.7, 3.3, 0.9, 5.5, 5.5, 5.5, 5.5]
 )
 def test_neutral_values_of_a_constant_window(name, params, want):
     assert values(name, params, [5.5] * 6)[-1] == want
-    if name not in ("ZScore", "StdDev", "Variance"):  # these follow their running sums
-        assert values(name, params, AFTER_VARIATION)[-1] == want
-
-
-def test_constant_window_after_variation_is_near_zero_for_running_moments():
-    # ZScore, StdDev and Variance read the running sums; the residue stays at rounding level.
-    for name in ("ZScore", "StdDev", "Variance"):
-        assert abs(values(name, [4], AFTER_VARIATION)[-1]) < 1e-6
+    # A window that has become constant after movement: no residue of the running sums shows.
+    assert values(name, params, AFTER_VARIATION)[-1] == want
 
 
 def test_order_statistics_small_cases():

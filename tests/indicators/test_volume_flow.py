@@ -382,9 +382,13 @@ def test_zero_tick_is_accepted():
     assert ind.Indicator("TradeVolumeIndex", [0]).warmup == 2
 
 
-talib = pytest.importorskip("talib")
+try:
+    import talib
+except ImportError:  # the peer comparison skips; the rest of the file still runs
+    talib = None
 
 
+@pytest.mark.skipif(talib is None, reason="TA-Lib is not installed")
 def test_mfi_matches_talib():
     d = bars(200, seed=2)
     d["volume"] = d["volume"] + 1  # TA-Lib's zero-flow convention differs from ours
