@@ -426,9 +426,13 @@ PyObject* py_run(PyObject*, PyObject* args) {
       if (auto v = ev->update(ctx)) {
         dst[i] = *v;
         auto outs = ev->outputs();
-        for (std::size_t j = 0; j < outs.size() && static_cast<Py_ssize_t>(j + 1) < rows; ++j) {
-          dst[static_cast<Py_ssize_t>(j + 1) * n + i] = outs[j].value;
+        Py_ssize_t j = 0;
+        for (; j < static_cast<Py_ssize_t>(outs.size()) && j + 1 < rows; ++j) {
+          dst[(j + 1) * n + i] = outs[static_cast<std::size_t>(j)].value;
         }
+        for (; j + 1 < rows; ++j) dst[(j + 1) * n + i] = NAN;
+      } else {
+        block.store_none(static_cast<std::size_t>(i));
       }
     }
   }

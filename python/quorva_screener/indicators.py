@@ -124,7 +124,7 @@ def compute(
         raise ValueError(f"columns differ in length: {lengths}")
     n = next(iter(lengths.values()), 0)
     suffixes = entry.suffixes if entry is not None else ()
-    out = np.full((1 + len(suffixes), n), np.nan)
+    out = np.empty((1 + len(suffixes), n))  # every cell is written, NaN where nothing
     _indicators.run(
         name,
         list(params),

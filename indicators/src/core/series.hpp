@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -17,12 +18,16 @@
 
 namespace quorva::indicators {
 
-// Writes a yielded value and the secondary outputs of row i into a column block.
+// Writes a yielded value and the secondary outputs of row i into a column block; a line the
+// evaluator does not refresh gets NaN.
 template <class Derived>
 inline void store_row(const Derived& d, const ColumnBlock& b, std::size_t i, double v) {
   b.out[i] = v;
+  if (b.rows == 1) return;
   const auto outs = d.Derived::outputs();
-  for (std::size_t j = 0; j < outs.size() && j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = outs[j].value;
+  std::size_t j = 0;
+  for (; j < outs.size() && j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = outs[j].value;
+  for (; j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = std::numeric_limits<double>::quiet_NaN();
 }
 
 // Runs `loop(state)` over a batch on a local copy of the evaluator's state when the type allows
@@ -53,8 +58,13 @@ class CloseSeries : public Evaluator {
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const double x = b.close[i];
-        if (!std::isfinite(x)) continue;
-        if (auto v = d.step(x)) store_row(d, b, i, *v);
+        if (!std::isfinite(x)) {
+          b.store_none(i);
+        } else if (auto v = d.step(x)) {
+          store_row(d, b, i, *v);
+        } else {
+          b.store_none(i);
+        }
       }
     });
     return true;
@@ -74,8 +84,13 @@ class BarSeries : public Evaluator {
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const Candle bar = b.candle(i);
-        if (!candle_ok(bar)) continue;
-        if (auto v = d.step(bar)) store_row(d, b, i, *v);
+        if (!candle_ok(bar)) {
+          b.store_none(i);
+        } else if (auto v = d.step(bar)) {
+          store_row(d, b, i, *v);
+        } else {
+          b.store_none(i);
+        }
       }
     });
     return true;

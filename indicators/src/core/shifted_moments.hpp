@@ -33,13 +33,15 @@ class ShiftedMoments {
 
   // Counts one update; every `period` updates re-centres on the window's plain mean.
   void tick(const Window<double>& w) {
-    if (++since_ == period_) {
+    if (++since_ == period_) [[unlikely]] {
       recentre(w);
       since_ = 0;
     }
   }
 
-  void recentre(const Window<double>& w) {
+  // Out of line: it runs once every `period` updates and would keep the per-update path from
+  // being inlined into the batch loop.
+  [[gnu::noinline]] void recentre(const Window<double>& w) {
     if (w.empty()) {
       k_set_ = false;
       k_ = s1_ = s2_ = 0.0;

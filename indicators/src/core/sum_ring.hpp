@@ -21,21 +21,15 @@ class SumRing {
   double sum() const { return sum_; }
 
   void push(double x) {
-    if (filled_ < period_) {
-      slots_.push_back(x);
-      sum_ = sum_ + x;
-      ++filled_;
+    if (filled_ < period_) [[unlikely]] {
+      fill(x);
     } else {
       sum_ = sum_ + (x - slots_[idx_]);
       slots_[idx_] = x;
     }
     if (++idx_ == period_) idx_ = 0;
-    if (++since_resum_ == 16 * period_) {
-      double s = 0.0;
-      for (std::size_t i = idx_; i < period_; ++i) s += slots_[i];
-      for (std::size_t i = 0; i < idx_; ++i) s += slots_[i];
-      sum_ = s;
-      since_resum_ = 0;
+    if (++since_resum_ == 16 * period_) [[unlikely]] {
+      resum();
     }
   }
 
@@ -51,6 +45,22 @@ class SumRing {
   }
 
  private:
+  // The filling path and the exact resummation run rarely; out of line, they leave the
+  // per-update path small enough to inline into the batch loop.
+  [[gnu::noinline]] void fill(double x) {
+    slots_.push_back(x);
+    sum_ = sum_ + x;
+    ++filled_;
+  }
+
+  [[gnu::noinline]] void resum() {
+    double s = 0.0;
+    for (std::size_t i = idx_; i < period_; ++i) s += slots_[i];
+    for (std::size_t i = 0; i < idx_; ++i) s += slots_[i];
+    sum_ = s;
+    since_resum_ = 0;
+  }
+
   std::vector<double> slots_;
   std::size_t period_;
   std::size_t idx_ = 0;

@@ -23,14 +23,8 @@ class Window {
 
   // Appends x; when the window was full the oldest element leaves and is returned.
   std::optional<T> push(const T& x) {
-    if (len_ < cap_) {
-      const std::size_t i = wrap(head_ + len_);
-      if (i < buf_.size()) {
-        buf_[i] = x;
-      } else {
-        buf_.push_back(x);
-      }
-      ++len_;
+    if (len_ < cap_) [[unlikely]] {
+      fill(x);
       return std::nullopt;
     }
     T old = buf_[head_];
@@ -62,6 +56,17 @@ class Window {
 
  private:
   static constexpr std::size_t kInitialReserve = 1024;
+
+  // The filling path, out of line so that the steady-state push stays small enough to inline.
+  [[gnu::noinline]] void fill(const T& x) {
+    const std::size_t i = wrap(head_ + len_);
+    if (i < buf_.size()) {
+      buf_[i] = x;
+    } else {
+      buf_.push_back(x);
+    }
+    ++len_;
+  }
 
   std::size_t wrap(std::size_t i) const { return i >= cap_ ? i - cap_ : i; }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,7 +21,8 @@ struct Output {
 
 // Whole candle columns for a batch run (the array API). A null column is absent: open, high and
 // low default to the close, volume to 0, time to the row index. `out` holds `rows` lines of `n`
-// values: line 0 receives the value, line 1 + j the j-th secondary output, on steps that yield.
+// values: line 0 receives the value, line 1 + j the j-th secondary output; a run writes every
+// cell, NaN on the steps that yield nothing, so `out` need not be initialised.
 struct ColumnBlock {
   std::size_t n = 0;
   const std::int64_t* time = nullptr;
@@ -36,6 +38,13 @@ struct ColumnBlock {
     const double c = close[i];
     return {time ? time[i] : static_cast<std::int64_t>(i), open ? open[i] : c, high ? high[i] : c,
             low ? low[i] : c, c, volume ? volume[i] : 0.0};
+  }
+
+  // Row i of every line is NaN: the step yielded nothing.
+  void store_none(std::size_t i) const {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    out[i] = nan;
+    for (std::size_t r = 1; r < rows; ++r) out[r * n + i] = nan;
   }
 };
 
