@@ -474,6 +474,29 @@ def bench_growth(report: Report, repeats: int) -> None:
         report.add(Row("growth", f"Sma({p:,}) n=1M", t / 1e6, None, "-", note="per bar"))
 
 
+def bench_others(report: Report, quick: bool) -> None:
+    """The standalone measurements, run as they are and recorded verbatim: the scan's split
+    between reading and replay with the pool's speed-up, DataFrame conversion, and the
+    microstructure members over a million trades and books."""
+    import subprocess
+
+    runs = [
+        ("Scan: reading, replay and the worker pool", "benchmarks.scan",
+         ["--symbols", "50", "--bars", "500"] if quick else []),
+        ("DataFrames and other inputs to a scan", "benchmarks.frames",
+         ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
+        ("Microstructure over trades and books", "benchmarks.microstructure",
+         ["--steps", "20000", "--repeat", "1"] if quick else []),
+    ]
+    for title, module, extra in runs:
+        out = subprocess.run([sys.executable, "-m", module, *extra], cwd=os.path.dirname(HERE),
+                             capture_output=True, text=True)
+        text = out.stdout.strip() if out.returncode == 0 else f"failed: {out.stderr.strip()[-500:]}"
+        print(f"  others     {title}\n" + "\n".join("    " + line for line in text.splitlines()),
+              flush=True)
+        report.texts["others:" + title] = f"python -m {module} {' '.join(extra)}".strip() + "\n\n" + text
+
+
 SECTIONS = {
     "core": lambda r, a: bench_core(r, a.bars, a.repeats),
     "stream": lambda r, a: bench_stream(r, a.stream_bars, a.repeats),
@@ -481,6 +504,7 @@ SECTIONS = {
     "json": lambda r, a: bench_json(r, a.symbols, a.scan_bars, a.repeats),
     "live": lambda r, a: bench_live(r, a.live_symbols, a.live_bars, a.repeats),
     "growth": lambda r, a: bench_growth(r, a.repeats),
+    "others": lambda r, a: bench_others(r, a.quick),
 }
 
 
@@ -523,6 +547,10 @@ def write_results(report: Report, path_md: str, path_png: str) -> None:
     lines += ["", "## Targets", "", *_targets(report)]
     if report.notes:
         lines += ["", *[f"- {n}" for n in report.notes]]
+    for key, text in report.texts.items():
+        if key.startswith("others:"):
+            command, _, body = text.partition("\n\n")
+            lines += ["", f"## {key[len('others:'):]}", "", f"`{command}`", "", "```", body, "```"]
     with open(path_md, "w") as f:
         f.write("\n".join(lines) + "\n")
     try:
