@@ -578,6 +578,15 @@ PyObject* const* interned_arg_names() {
 //        deriv=None, book=None, trades=None, section=None) -> float | None
 PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssize_t nargs,
                            PyObject* kwnames) {
+  // The common call of a close-series indicator, update(x) with a float: straight to the step.
+  if (nargs == 1 && kwnames == nullptr && PyFloat_CheckExact(args[0]) &&
+      self->kind == qi::EvaluatorKind::CloseSeries) {
+    qi::StepContext ctx;
+    const double close = PyFloat_AS_DOUBLE(args[0]);
+    ctx.candle.open = ctx.candle.high = ctx.candle.low = ctx.candle.close = close;
+    if (auto v = self->ev->update(ctx)) return PyFloat_FromDouble(*v);
+    Py_RETURN_NONE;
+  }
   PyObject* a[kArgCount] = {};
   if (nargs > 1) {
     PyErr_SetString(PyExc_TypeError, "update() takes the close as its only positional argument");
