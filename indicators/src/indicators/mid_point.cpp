@@ -1,6 +1,5 @@
 // MidPoint: the overflow-safe midpoint of the highest and lowest close of the window.
-#include <algorithm>
-
+#include "core/extremes.hpp"
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
@@ -17,12 +16,8 @@ class MidPoint final : public CloseSeries<MidPoint> {
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
-    double hi = -1.7976931348623157e308;
-    double lo = 1.7976931348623157e308;
-    window_.for_each([&](double v) {
-      hi = std::max(hi, v);
-      lo = std::min(lo, v);
-    });
+    const auto id = [](double v) { return v; };
+    const auto [hi, lo] = window_high_low(window_, id, id);
     return midpoint(hi, lo);
   }
   std::size_t warmup() const override { return window_.capacity(); }
