@@ -17,7 +17,11 @@ import time
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional
 
-import numpy as np
+# NumPy's BLAS worker threads spin between calls and would take a core from the code being timed.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+os.environ.setdefault("OMP_NUM_THREADS", "1")
+
+import numpy as np  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -196,8 +200,10 @@ def bench_stream(report: Report, n: int, repeats: int) -> None:
 
     bars = random_bars(n)
     closes = bars["close"].tolist()
-    ohlcv = [OHLCV(o, h, l, c, v) for o, h, l, c, v in
-             zip(bars["open"], bars["high"], bars["low"], bars["close"], bars["volume"])]
+    # Each side gets the bars in its own input form, built before timing: talipp its OHLCV
+    # objects, ours plain floats.
+    rows = list(zip(*(bars[k].tolist() for k in ("open", "high", "low", "close", "volume"))))
+    ohlcv = [OHLCV(o, h, l, c, v) for o, h, l, c, v in rows]
     cases = [
         ("Sma", [20], lambda: tp.SMA(20), False),
         ("Ema", [20], lambda: tp.EMA(20), False),
@@ -213,8 +219,8 @@ def bench_stream(report: Report, n: int, repeats: int) -> None:
         def ours():
             s = ind.Indicator(name, params)
             if bar:
-                for b in ohlcv:
-                    s.update(b.close, open=b.open, high=b.high, low=b.low, volume=b.volume)
+                for o, h, l, c, v in rows:
+                    s.update(c, open=o, high=h, low=l, volume=v)
             else:
                 for x in closes:
                     s.update(x)
