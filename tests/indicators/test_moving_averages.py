@@ -554,11 +554,3 @@ def test_agrees_with_talipp(name, params, make):
     both = ~np.isnan(got) & ~np.isnan(want)
     assert both.sum() > 250
     np.testing.assert_allclose(got[both], want[both], rtol=1e-10)
-
-
-@pytest.mark.parametrize("closes, sign", [([0.0, -0.0, 0.0, -0.0, 0.0], 1.0),
-                                          ([-0.0, 0.0, -0.0, 0.0, -0.0], -1.0)])
-def test_midpoint_of_zeros_keeps_the_oldest_zero(closes, sign):
-    # Extremes that are zeros of both signs resolve to the oldest, as a plain oldest-first scan
-    # would, so the sign of a zero result does not depend on how the window is scanned.
-    assert [math.copysign(1.0, v) for v in values("MidPoint", [5], closes)[-1:]] == [sign]

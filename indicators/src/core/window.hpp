@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
-#include <utility>
 #include <vector>
 
 namespace quorva::indicators {
@@ -46,14 +44,6 @@ class Window {
   void clear() {
     head_ = 0;
     len_ = 0;
-  }
-
-  // The elements from oldest to newest as at most two contiguous runs (the second empty unless
-  // the ring wraps).
-  std::pair<std::span<const T>, std::span<const T>> runs() const {
-    const std::size_t first = cap_ - head_ < len_ ? cap_ - head_ : len_;
-    return {std::span<const T>(buf_.data() + head_, first),
-            std::span<const T>(buf_.data(), len_ - first)};
   }
 
   // Visits the elements from oldest to newest.

@@ -1,5 +1,6 @@
 // MidPoint: the overflow-safe midpoint of the highest and lowest close of the window.
-#include "core/extremes.hpp"
+#include <algorithm>
+
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
@@ -16,8 +17,12 @@ class MidPoint final : public CloseSeries<MidPoint> {
   std::optional<double> step(double x) {
     window_.push(x);
     if (!window_.full()) return std::nullopt;
-    const auto id = [](double v) { return v; };
-    const auto [hi, lo] = window_high_low(window_, id, id);
+    double hi = -1.7976931348623157e308;
+    double lo = 1.7976931348623157e308;
+    window_.for_each([&](double v) {
+      hi = std::max(hi, v);
+      lo = std::min(lo, v);
+    });
     return midpoint(hi, lo);
   }
   std::size_t warmup() const override { return window_.capacity(); }

@@ -1,8 +1,8 @@
 // MidPrice: the midpoint of the highest high and the lowest low of the last `period` bars.
+#include <algorithm>
 #include <utility>
 
 #include "core/order_stats.hpp"
-#include "core/extremes.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -18,9 +18,12 @@ class MidPrice final : public BarSeries<MidPrice> {
   std::optional<double> step(const Candle& bar) {
     bars_.push({bar.high, bar.low});
     if (!bars_.full()) return std::nullopt;
-    const auto [hh, ll] = window_high_low(
-        bars_, [](const std::pair<double, double>& b) { return b.first; },
-        [](const std::pair<double, double>& b) { return b.second; });
+    double hh = -1.7976931348623157e308;
+    double ll = 1.7976931348623157e308;
+    bars_.for_each([&](const std::pair<double, double>& b) {
+      hh = std::max(hh, b.first);
+      ll = std::min(ll, b.second);
+    });
     return midpoint(hh, ll);
   }
   std::size_t warmup() const override { return bars_.capacity(); }

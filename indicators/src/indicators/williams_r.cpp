@@ -1,8 +1,8 @@
 // WilliamsR: where the close sits below the highest high of the last `period` bars, against
 // the range to the lowest low, x -100; -50 when the range is 0.
+#include <algorithm>
 #include <utility>
 
-#include "core/extremes.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
@@ -18,9 +18,12 @@ class WilliamsR final : public BarSeries<WilliamsR> {
   std::optional<double> step(const Candle& bar) {
     bars_.push({bar.high, bar.low});
     if (!bars_.full()) return std::nullopt;
-    const auto [hh, ll] = window_high_low(
-        bars_, [](const std::pair<double, double>& b) { return b.first; },
-        [](const std::pair<double, double>& b) { return b.second; });
+    double hh = -1.7976931348623157e308;
+    double ll = 1.7976931348623157e308;
+    bars_.for_each([&](const std::pair<double, double>& b) {
+      hh = std::max(hh, b.first);
+      ll = std::min(ll, b.second);
+    });
     if (hh == ll) return -50.0;
     return (hh - bar.close) * -100.0 / (hh - ll);
   }
