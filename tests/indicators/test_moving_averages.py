@@ -554,3 +554,10 @@ def test_agrees_with_talipp(name, params, make):
     both = ~np.isnan(got) & ~np.isnan(want)
     assert both.sum() > 250
     np.testing.assert_allclose(got[both], want[both], rtol=1e-10)
+
+
+@pytest.mark.parametrize("closes, sign", [([0.0, -0.0, 0.0, -0.0, 0.0], 1.0),
+                                          ([-0.0, 0.0, -0.0, 0.0, -0.0], -1.0)])
+def test_midpoint_of_zeros_keeps_the_oldest_zero(closes, sign):
+    # Extremes that are zeros of both signs resolve to the oldest, as an oldest-first scan does.
+    assert math.copysign(1.0, values("MidPoint", [5], closes)[-1]) == sign
