@@ -70,6 +70,25 @@ def _float_column(values: Any) -> Optional[np.ndarray]:
     return np.ascontiguousarray(values, dtype=np.float64)
 
 
+def _tick_records(derivs: Any) -> Any:
+    """Derivatives ticks given as columns per field (anything with ``keys()``, such as a dict of
+    arrays or a DataFrame) become one record per step; a row whose fields other than the
+    timestamp are all NaN is a step without a tick."""
+    if derivs is None or not hasattr(derivs, "keys"):
+        return derivs
+    names = [str(k) for k in derivs.keys()]
+    columns = [np.asarray(derivs[k]).tolist() for k in derivs.keys()]
+    lengths = {n: len(c) for n, c in zip(names, columns)}
+    if len(set(lengths.values())) > 1:
+        raise ValueError(f"derivs columns differ in length: {lengths}")
+
+    def empty(row: Sequence[Any]) -> bool:
+        return all(v is None or (isinstance(v, float) and v != v)
+                   for n, v in zip(names, row) if n != "timestamp")
+
+    return [None if empty(row) else dict(zip(names, row)) for row in zip(*columns)]
+
+
 def compute(
     name: str,
     params: Sequence[float] = (),
@@ -81,23 +100,51 @@ def compute(
     volume: Any = None,
     time: Any = None,
     reference: Any = None,
-    derivs: Optional[Sequence[Any]] = None,
+    derivs: Any = None,
     books: Optional[Sequence[Any]] = None,
     trades: Optional[Sequence[Any]] = None,
     sections: Optional[Sequence[Any]] = None,
 ) -> Dict[str, np.ndarray]:
     """Run indicator ``name`` with ``params`` over whole columns.
 
-    Columns are NumPy float64 arrays (``time`` int64) or anything convertible;
-    contiguous float64 arrays are read in place. Feeds that are not columns are
-    per-step sequences of records (``None`` where a step has none): ``derivs``
-    of derivatives ticks, ``books`` of order books, ``trades`` of trade lists,
-    ``sections`` of cross-sections; a record is a dict with the JSON keys or a
-    sequence of its values in field order. Returns ``{"value": ..., suffix:
-    ...}`` with NaN where the indicator yielded nothing. Unknown names, bad
-    parameters and invalid records raise ``ValueError`` with the library's
-    message.
+    Columns are NumPy float64 arrays (``time`` int64, milliseconds since the
+    epoch) or anything convertible; contiguous float64 arrays are read in place.
+    Feeds that are not columns are per-step sequences of records (``None``
+    where a step has none); a record is a dict with the JSON keys or a sequence
+    of its values in field order:
+
+    - ``derivs``, derivatives ticks: ``{"funding_rate": 1e-4, "mark_price":
+      100.0, "index_price": 99.9, "futures_price": 100.2, "open_interest": 5e5,
+      "long_size": 6e3, "short_size": 4e3, "taker_buy_volume": 20.0,
+      "taker_sell_volume": 15.0, "long_liquidation": 0.0, "short_liquidation":
+      1.0, "timestamp": 1700000000000}`` or the same values as a list; or, in
+      place of the sequence, columns per field (a dict of arrays or a
+      DataFrame with those names), where a row that is NaN in every field
+      but the timestamp is a step without a tick.
+    - ``books``, order books: ``([[99.9, 5.0], [99.8, 7.0]], [[100.1, 4.0]])``
+      as (bids, asks) of [price, size] levels, or ``{"bids": ..., "asks":
+      ...}``.
+    - ``trades``, the prints of each step: ``[[100.0, 2.0, "buy",
+      1700000000000], {"price": 99.95, "size": 1.0, "side": "sell",
+      "timestamp": 1700000000500}]``; ``[]`` is a step without trades.
+    - ``sections``, cross-sections of a market: ``{"members": [[0.012, 1e6,
+      True, False], {"change": -0.004, "volume": 5e5, "new_high": False,
+      "new_low": True}], "timestamp": 1700000000000}``.
+
+    >>> compute("OpenInterestDelta", [], derivs={"funding_rate": [0.0] * 2,
+    ...     "mark_price": [100.0] * 2, "index_price": [100.0] * 2,
+    ...     "futures_price": [100.0] * 2, "open_interest": [1000.0, 1100.0],
+    ...     "long_size": [1.0] * 2, "short_size": [1.0] * 2,
+    ...     "taker_buy_volume": [1.0] * 2, "taker_sell_volume": [1.0] * 2,
+    ...     "long_liquidation": [0.0] * 2, "short_liquidation": [0.0] * 2,
+    ...     "timestamp": [0, 1]})["value"].tolist()
+    [nan, 100.0]
+
+    Returns ``{"value": ..., suffix: ...}`` with NaN where the indicator
+    yielded nothing. Unknown names, bad parameters and invalid records raise
+    ``ValueError`` with the library's message.
     """
+    derivs = _tick_records(derivs)
     entry = _entry(name)
     columns = {
         "open": _float_column(open),

@@ -322,3 +322,20 @@ def test_construction_messages(name, params, message):
 ])
 def test_warmups(name, params, warmup):
     assert ind.Indicator(name, params).warmup == warmup
+
+
+def test_ticks_as_columns_per_field_match_the_records():
+    """A dict of columns (or a DataFrame) is the same feed as one record per step; a row that is
+    NaN in every field but the timestamp is a step without a tick."""
+    columns = {f: np.array([np.nan if t is None else t[i] for t in TICKS]) for i, f in
+               enumerate(FIELDS)}
+    columns["timestamp"] = np.arange(len(TICKS), dtype=np.int64)
+    want = ind.compute("OpenInterestMomentum", [5], derivs=[None if t is None else t[:11] for t in TICKS])
+    assert np.isfinite(want["value"]).sum() > 100
+    got = ind.compute("OpenInterestMomentum", [5], derivs=columns)
+    assert np.array_equal(got["value"], want["value"], equal_nan=True)
+    with pytest.raises(ValueError, match=r"^derivs columns differ in length: "):
+        ind.compute("FundingRate", [], derivs={"funding_rate": [1e-4, 2e-4], "mark_price": [1.0]})
+    frame = pytest.importorskip("pandas").DataFrame(columns)
+    got = ind.compute("OpenInterestMomentum", [5], derivs=frame)
+    assert np.array_equal(got["value"], want["value"], equal_nan=True)
