@@ -598,7 +598,7 @@ def test_agrees_with_talib(name, params, fn):
     # Not compared: TA-Lib's CMO smooths gains and losses Wilder-style instead of summing a
     # window, and its MACD starts the fast EMA at the slow EMA's seed.
     talib = pytest.importorskip("talib")
-    c = np.array(random_walk(300, seed=3))
+    c = np.array(random_walk(3000, seed=3))
     want = fn(talib, c)
     got = ind.compute(name, params, close=c)["value"]
     assert np.array_equal(np.isnan(got), np.isnan(want))

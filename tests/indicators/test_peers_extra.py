@@ -39,6 +39,7 @@ def test_aroon_lines_match():
 # TA-Lib's needs a previous close, and our Wilder sums are seeded one bar earlier, so the first
 # values differ (by up to a few tenths) and so does the first bar that yields for NATR and DM.
 DECAYING = [
+    ("Atr", [14], lambda: talib.ATR(HIGH, LOW, CLOSE, 14), 500),
     ("Natr", [14], lambda: talib.NATR(HIGH, LOW, CLOSE, 14), 500),
     ("PlusDm", [14], lambda: talib.PLUS_DM(HIGH, LOW, 14), 500),
     ("MinusDm", [14], lambda: talib.MINUS_DM(HIGH, LOW, 14), 500),

@@ -396,4 +396,5 @@ def test_agrees_with_talib(ours, theirs):
     talib = pytest.importorskip("talib")
     # TA-Lib sums the window directly instead of around a shift: equal to rounding (absolute
     # for the angle, whose values cross 0).
-    assert_close(values(ours, [14], WALK), getattr(talib, theirs)(WALK, 14), 1e-9, 1e-9)
+    walk = 100.0 + np.cumsum(np.random.default_rng(11).normal(0.0, 1.0, 3000))
+    assert_close(values(ours, [14], walk), getattr(talib, theirs)(walk, 14), 1e-9, 1e-9)

@@ -284,3 +284,26 @@ def test_atr_agrees_with_talib_once_the_seeds_are_forgotten():
     gap = np.abs(ours[14:] - theirs[14:])
     assert gap[-1] < gap[0] * (13 / 14) ** (N - 20)
     np.testing.assert_allclose(talib.TRANGE(HIGH, LOW, CLOSE)[1:], true_ranges()[1:], rtol=0)
+
+
+E = math.e
+
+
+@pytest.mark.parametrize("name, params, bar, want", [
+    # ln(H/L) = 1 on every bar: the Parkinson term is 1, so the value is 100 / sqrt(4 ln 2).
+    ("ParkinsonVolatility", [2, 1], (1.0, E, 1.0, 1.0), 100.0 / math.sqrt(4.0 * math.log(2.0))),
+    # ln(H/L) = 1 and C = O: the Garman-Klass term is 0.5.
+    ("GarmanKlassVolatility", [2, 1], (1.0, E, 1.0, 1.0), 100.0 * math.sqrt(0.5)),
+    # O = L = C, H = e: ln(H/C) ln(H/O) = 1 and ln(L/C) ln(L/O) = 0.
+    ("RogersSatchellVolatility", [2, 1], (1.0, E, 1.0, 1.0), 100.0),
+    # An up bar from the low to the high: ln(H/C) = 0 and ln(L/O) = 0, so the term is 0.
+    ("RogersSatchellVolatility", [2, 1], (1.0, E, 1.0, E), 0.0),
+    # Same bars again: no overnight or open-to-close variance, so sigma^2 = (1 - k) * 1 with
+    # k = 0.34 / (1.34 + 3 / 1) for n = 2; scaled by 252 periods a year.
+    ("YangZhangVolatility", [2, 252], (1.0, E, 1.0, 1.0),
+     100.0 * math.sqrt(252.0 * (1.0 - 0.34 / 4.34))),
+])
+def test_range_estimators_on_hand_computed_bars(name, params, bar, want):
+    o, h, l, c = bar
+    got = values(name, params, open=[o] * 4, high=[h] * 4, low=[l] * 4, close=[c] * 4)
+    assert got[-1] == pytest.approx(want, rel=1e-12, abs=1e-12)
