@@ -342,3 +342,28 @@ def test_mama_tracks_talib(series):
     np.testing.assert_array_equal(np.isnan(got["value"]), np.isnan(m))  # same first value
     assert np.corrcoef(got["mama"][100:], m[100:])[0, 1] > 0.98
     assert np.corrcoef(got["fama"][100:], f[100:])[0, 1] > 0.98
+
+
+def test_agreement_with_talib_on_random_closes():
+    """Over 3,000 random closes the rules above leave: MAMA/FAMA within about 0.3 % (median) and
+    correlated above 0.999; the dominant cycle correlated (about 0.79) but shorter on average
+    (about 18 against 24 bars: the detrender difference); the trend mode the same on about 86 % of
+    bars; the phasor's lines correlated (about 0.83 and 0.72)."""
+    talib = pytest.importorskip("talib")
+    close = 100.0 * np.exp(np.cumsum(np.random.default_rng(7).normal(0.0, 0.01, 3000)))
+    s = slice(100, None)
+
+    def corr(a, b):
+        return np.corrcoef(a[s], b[s])[0, 1]
+
+    mama = values("Mama", [0.5, 0.05], close)
+    m, f = talib.MAMA(close, 0.5, 0.05)
+    assert corr(mama["mama"], m) > 0.999 and corr(mama["fama"], f) > 0.999
+    assert np.median(np.abs(mama["mama"][s] - m[s]) / m[s]) < 0.01
+    period, theirs = values("HilbertDominantCycle", [], close)["value"], talib.HT_DCPERIOD(close)
+    assert corr(period, theirs) > 0.7 and period[s].mean() < theirs[s].mean()
+    trend = values("HtTrendMode", [], close)["value"]
+    assert (trend[s] == talib.HT_TRENDMODE(close)[s]).mean() > 0.8
+    phasor = values("HtPhasor", [], close)
+    inphase, quadrature = talib.HT_PHASOR(close)
+    assert corr(phasor["inphase"], inphase) > 0.75 and corr(phasor["quadrature"], quadrature) > 0.65
