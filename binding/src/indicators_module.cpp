@@ -424,13 +424,7 @@ PyObject* py_run(PyObject*, PyObject* args) {
       }
       attach_sides(sides, static_cast<std::size_t>(i), ctx);
       if (auto v = ev->update(ctx)) {
-        dst[i] = *v;
-        auto outs = ev->outputs();
-        Py_ssize_t j = 0;
-        for (; j < static_cast<Py_ssize_t>(outs.size()) && j + 1 < rows; ++j) {
-          dst[(j + 1) * n + i] = outs[static_cast<std::size_t>(j)].value;
-        }
-        for (; j + 1 < rows; ++j) dst[(j + 1) * n + i] = NAN;
+        block.store(static_cast<std::size_t>(i), *v, ev->outputs());
       } else {
         block.store_none(static_cast<std::size_t>(i));
       }

@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -18,16 +18,11 @@
 
 namespace quorva::indicators {
 
-// Writes a yielded value and the secondary outputs of row i into a column block; a line the
-// evaluator does not refresh gets NaN.
+// Writes a yielded value and the secondary outputs of row i into a column block (the outputs are
+// read without a virtual call, and not at all when the block has the value line alone).
 template <class Derived>
 inline void store_row(const Derived& d, const ColumnBlock& b, std::size_t i, double v) {
-  b.out[i] = v;
-  if (b.rows == 1) return;
-  const auto outs = d.Derived::outputs();
-  std::size_t j = 0;
-  for (; j < outs.size() && j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = outs[j].value;
-  for (; j + 1 < b.rows; ++j) b.out[(j + 1) * b.n + i] = std::numeric_limits<double>::quiet_NaN();
+  b.store(i, v, b.rows == 1 ? std::span<const Output>{} : d.Derived::outputs());
 }
 
 // Runs `loop(state)` over a batch on a local copy of the evaluator's state when the type allows
@@ -58,9 +53,8 @@ class CloseSeries : public Evaluator {
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const double x = b.close[i];
-        if (!std::isfinite(x)) {
-          b.store_none(i);
-        } else if (auto v = d.step(x)) {
+        const std::optional<double> v = std::isfinite(x) ? d.step(x) : std::nullopt;
+        if (v) {
           store_row(d, b, i, *v);
         } else {
           b.store_none(i);
@@ -84,9 +78,8 @@ class BarSeries : public Evaluator {
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const Candle bar = b.candle(i);
-        if (!candle_ok(bar)) {
-          b.store_none(i);
-        } else if (auto v = d.step(bar)) {
+        const std::optional<double> v = candle_ok(bar) ? d.step(bar) : std::nullopt;
+        if (v) {
           store_row(d, b, i, *v);
         } else {
           b.store_none(i);

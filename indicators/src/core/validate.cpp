@@ -15,19 +15,6 @@ CoreError record_error(IndicatorError::Kind kind, std::string_view message) {
 
 }  // namespace
 
-std::optional<std::string_view> candle_fault(const Candle& c) {
-  if (!std::isfinite(c.open) || !std::isfinite(c.high) || !std::isfinite(c.low) ||
-      !std::isfinite(c.close)) {
-    return "open, high, low, close must all be finite";
-  }
-  if (!std::isfinite(c.volume)) return "volume must be finite";
-  if (c.volume < 0.0) return "volume must be non-negative";
-  if (c.low > c.high) return "high must be >= low";
-  if (c.open > c.high || c.close > c.high) return "high must be >= open and >= close";
-  if (c.low > c.open || c.low > c.close) return "low must be <= open and <= close";
-  return std::nullopt;
-}
-
 std::optional<CoreError> validate_candle(const Candle& c) {
   if (auto m = candle_fault(c)) return record_error(IndicatorError::Kind::InvalidCandle, *m);
   return std::nullopt;

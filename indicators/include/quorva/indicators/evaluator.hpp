@@ -40,6 +40,14 @@ struct ColumnBlock {
             low ? low[i] : c, c, volume ? volume[i] : 0.0};
   }
 
+  // Row i: the value, then each line's output in order; a line without an output gets NaN.
+  void store(std::size_t i, double v, std::span<const Output> outs) const {
+    out[i] = v;
+    std::size_t r = 1;
+    for (; r < rows && r <= outs.size(); ++r) out[r * n + i] = outs[r - 1].value;
+    for (; r < rows; ++r) out[r * n + i] = std::numeric_limits<double>::quiet_NaN();
+  }
+
   // Row i of every line is NaN: the step yielded nothing.
   void store_none(std::size_t i) const {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
