@@ -23,6 +23,9 @@ cd "$(dirname "$0")/.."
 mode=${1:-address}
 shift || true
 py=${PYTHON:-python3}
+# The interpreter's own binary: `python3` may be a wrapper script (a pyenv shim is one), and a
+# preloaded sanitizer runtime would then start inside the shell that runs it (TSan crashes there).
+py=$($py -c 'import sys; print(sys.executable)')
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}" CCACHE_NOHASHDIR=1
 jobs=${JOBS:-2}
 
@@ -78,7 +81,7 @@ address)
   fi
   [ "${PIPESTATUS[0]}" = 0 ] || { echo "sanitize.sh: tests failed under the sanitizers" >&2; exit 1; }
   if [ "$seconds" != 0 ]; then
-    FUZZ_ENV="env PYTHONPATH=$build/pkg" tools/fuzz.sh "$seconds" 2>&1 | tee $build/logs/fuzz.log
+    PYTHON=$py FUZZ_ENV="env PYTHONPATH=$build/pkg" tools/fuzz.sh "$seconds" 2>&1 | tee $build/logs/fuzz.log
     [ "${PIPESTATUS[0]}" = 0 ] || { echo "sanitize.sh: fuzzing failed under the sanitizers" >&2; exit 1; }
     check_logs build/fuzz/*.log
   fi
