@@ -1,0 +1,1 @@
+"""Indicator documentation rows, one module per family (see ``_schema``)."""
