@@ -97,9 +97,9 @@ DOCS = [
         ),
         warmup="period"),
     Doc("ElderSafeZone",
-        "Elder's SafeZone stop: a multiple of the average penetration beyond the previous bar's "
-        "low (long) or high (short) away from the bar, tightening only, flipping when the close "
-        "crosses it.",
+        "Elder's SafeZone stop: the low less k average downside penetrations while long (the "
+        "high plus k average upside penetrations while short), tightening only and flipping "
+        "when the close crosses it.",
         params=(Param("period", "bars of penetrations averaged", 10, _WINDOW),
                 Param("multiplier", "average penetrations between the bar and the stop", 2.0,
                       _POSITIVE)),

@@ -106,8 +106,9 @@ DOCS = [
               "about 100 bars"),
         talib=("MACD",)),
     Doc("Rwi",
-        "Random walk index of the highs: the largest rise over 2 to n bars measured in units of "
-        "the ATR a random walk would cover, floored at 0.",
+        "Random walk index of the highs: the largest rise over 2 to n bars in units of the "
+        "distance a random walk would cover (mean true range x square root of the span), "
+        "floored at 0.",
         params=(Param("period", "longest look-back tested", 14, "2 to 16777216"),),
         outputs=(
             Output("high", "RWI of the highs (strength of the up-move)"),
