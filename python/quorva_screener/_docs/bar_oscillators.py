@@ -302,6 +302,8 @@ DOCS = [
         ),
         value_range="0 to 100",
         warmup="max(short, medium, long) + 1",
+        note="A window without true range counts as a ratio of 0.5 (50 over flat bars), where "
+        "TA-Lib's ULTOSC counts it as 0.",
         talib=("ULTOSC",),
     ),
     Doc(
@@ -318,6 +320,8 @@ DOCS = [
         params=(Param("period", "bars in the window", 14, _WINDOW),),
         value_range="-100 to 0",
         warmup="period",
+        note="When the window's high equals its low the value is -50, where TA-Lib's WILLR "
+        "gives 0.",
         talib=("WILLR",),
     ),
 ]

@@ -259,6 +259,8 @@ DOCS = [
         params=(Param("period", "changes in Wilder's averages", 14, _WINDOW),),
         value_range="0 to 100",
         warmup="period + 1",
+        note="Over a flat series (no gains, no losses) the value is 50, where TA-Lib's RSI "
+        "gives 0.",
         talib=("RSI",),
     ),
     Doc(
@@ -293,6 +295,8 @@ DOCS = [
         ),
         value_range="0 to 100",
         warmup="rsi_period + stoch_period",
+        note="When the RSI is flat across the window the value is 50, where TA-Lib's STOCHRSI "
+        "gives 0.",
         talib=("STOCHRSI",),
     ),
     Doc(

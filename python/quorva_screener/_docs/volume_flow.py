@@ -91,8 +91,8 @@ DOCS = [
         value_range="0 to 100",
         warmup="period + 1",
         note="Counts a flow on any rise or fall of the typical price, a one-ulp change "
-        "included, where TA-Lib compares the rounded difference with zero; on ordinary "
-        "prices the values are the same.",
+        "included, where TA-Lib compares the rounded difference with zero (the same on "
+        "ordinary prices); with no flow at all the value is 50, TA-Lib's 0.",
         talib=("MFI",),
     ),
     Doc(
