@@ -411,7 +411,8 @@ std::optional<ReadFault> read_times(const Column& c, std::span<const Rows> rows,
 }
 
 bool is_text(const Column& c) {
-  if (c.type == ColType::Utf8 || c.type == ColType::LargeUtf8 || c.type == ColType::Utf8View)
+  if (c.type == ColType::Utf8 || c.type == ColType::LargeUtf8 || c.type == ColType::Utf8View ||
+      c.type == ColType::Labels)
     return true;
   if (c.type == ColType::Dictionary && c.schema && c.schema->dictionary) {
     const std::string_view f = c.schema->dictionary->format ? c.schema->dictionary->format : "";
@@ -446,6 +447,9 @@ std::string_view string_slot(std::string_view format, const ArrowArray& a, std::
 }  // namespace
 
 std::string_view text_at(const Column& c, const Piece& p, std::int64_t k) {
+  if (c.type == ColType::Labels) {
+    return c.labels[static_cast<std::size_t>(load<std::int64_t>(p.values + k * p.stride))];
+  }
   const std::int64_t slot = p.first + k;
   if (c.type == ColType::Dictionary) {
     const ArrowSchema& ds = *c.schema->dictionary;

@@ -61,6 +61,7 @@ enum class ColType : std::uint8_t {
   Date64,     // milliseconds since the epoch
   Utf8, LargeUtf8, Utf8View,
   Dictionary,  // integer indices into `Piece::array->dictionary`
+  Labels,      // int64 indices into `Column::labels` (NumPy text, factorised on reading)
   List, LargeList, Struct,
   Other,
 };
@@ -87,6 +88,7 @@ struct Column {
   std::string type_name;  // the type as users know it, for messages
   std::int64_t unit_mul = 1, unit_div = 1;  // Timestamp: milliseconds = value * mul / div
   ColType index_type = ColType::Other;      // Dictionary: the type of its indices
+  std::vector<std::string> labels;          // Labels: the distinct texts
   const ArrowSchema* schema = nullptr;      // Arrow columns: the field (children, dictionary)
   std::vector<Piece> pieces;
   std::vector<std::int64_t> starts;  // the row of each piece's first value

@@ -70,6 +70,105 @@ T* capsule_pointer(PyObject* capsule, const char* name) {
   return static_cast<T*>(PyCapsule_GetPointer(capsule, name));
 }
 
+// The kind, text and name of an object's NumPy dtype; empty when it has none.
+struct DtypeInfo {
+  std::string kind, str, name;
+};
+
+DtypeInfo dtype_info(PyObject* obj) {
+  DtypeInfo info;
+  PyObject* dtype = PyObject_GetAttrString(obj, "dtype");
+  if (!dtype) {
+    PyErr_Clear();
+    return info;
+  }
+  std::string* fields[] = {&info.kind, &info.str, &info.name};
+  const char* names[] = {"kind", "str", "name"};
+  for (int i = 0; i < 3; ++i) {
+    PyObject* v = PyObject_GetAttrString(dtype, names[i]);
+    const char* u = v && PyUnicode_Check(v) ? PyUnicode_AsUTF8(v) : nullptr;
+    if (u) *fields[i] = u;
+    Py_XDECREF(v);
+  }
+  Py_DECREF(dtype);
+  PyErr_Clear();
+  return info;
+}
+
+// A NumPy column of texts (str, bytes or objects), factorised: the distinct texts and one int64
+// index per row.
+ReadStatus text_column(ColumnInput& in, PyObject* obj, const std::string& dtype_name,
+                       Column& out) {
+  PyObject* numpy = PyImport_ImportModule("numpy");
+  if (!numpy) return ReadStatus::PythonError;
+  PyObject* kwargs = Py_BuildValue("{s:O}", "return_inverse", Py_True);
+  PyObject* unique = PyObject_GetAttrString(numpy, "unique");
+  PyObject* call_args = PyTuple_Pack(1, obj);
+  PyObject* pair = unique && kwargs && call_args ? PyObject_Call(unique, call_args, kwargs) : nullptr;
+  Py_XDECREF(call_args);
+  Py_XDECREF(unique);
+  Py_XDECREF(kwargs);
+  Py_DECREF(numpy);
+  if (!pair) {
+    // Values that cannot be ordered (mixed objects): not texts.
+    PyErr_Clear();
+    out.type = ColType::Other;
+    out.type_name = "object";
+    return ReadStatus::Ok;
+  }
+  PyObject* values = PySequence_GetItem(pair, 0);
+  PyObject* inverse = PySequence_GetItem(pair, 1);
+  Py_DECREF(pair);
+  PyObject* codes = inverse ? PyObject_CallMethod(inverse, "astype", "s", "int64") : nullptr;
+  Py_XDECREF(inverse);
+  PyObject* listed = values ? PySequence_List(values) : nullptr;
+  Py_XDECREF(values);
+  if (!codes || !listed) {
+    Py_XDECREF(codes);
+    Py_XDECREF(listed);
+    return ReadStatus::PythonError;
+  }
+  out.type = ColType::Labels;
+  out.type_name = dtype_name;
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(listed); ++i) {
+    PyObject* v = PyList_GET_ITEM(listed, i);
+    PyObject* s = PyBytes_Check(v) ? PyUnicode_FromEncodedObject(v, "utf-8", "strict")
+                                   : (PyUnicode_Check(v) ? (Py_INCREF(v), v) : nullptr);
+    if (!s) {
+      PyErr_Clear();
+      out.type = ColType::Other;
+      out.type_name = "object";
+      Py_DECREF(listed);
+      Py_DECREF(codes);
+      return ReadStatus::Ok;
+    }
+    Py_ssize_t len = 0;
+    const char* u = PyUnicode_AsUTF8AndSize(s, &len);
+    if (!u) {
+      Py_DECREF(s);
+      Py_DECREF(listed);
+      Py_DECREF(codes);
+      return ReadStatus::PythonError;
+    }
+    out.labels.emplace_back(u, static_cast<std::size_t>(len));
+    Py_DECREF(s);
+  }
+  Py_DECREF(listed);
+  Py_buffer view;
+  if (PyObject_GetBuffer(codes, &view, PyBUF_RECORDS_RO) != 0) {
+    Py_DECREF(codes);
+    return ReadStatus::PythonError;
+  }
+  in.refs.push_back(codes);
+  in.buffers.push_back(view);
+  Piece p;
+  p.values = static_cast<const std::byte*>(view.buf);
+  p.stride = view.strides ? view.strides[0] : view.itemsize;
+  p.length = view.shape ? view.shape[0] : view.len / view.itemsize;
+  out.add(p);
+  return ReadStatus::Ok;
+}
+
 // A column of a NumPy array (or anything with the buffer protocol): one strided piece.
 ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj, Column& out) {
   out.name = name;
@@ -78,23 +177,14 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
   PyObject* source = obj;
   PyObject* owned = nullptr;
   // datetime64 has no buffer format of its own: read its int64 view, with the dtype's unit.
-  if (PyObject* dtype = PyObject_GetAttrString(obj, "dtype")) {
-    PyObject* kind = PyObject_GetAttrString(dtype, "kind");
-    PyObject* str = PyObject_GetAttrString(dtype, "str");
-    Py_DECREF(dtype);
-    const char* k = kind && PyUnicode_Check(kind) ? PyUnicode_AsUTF8(kind) : nullptr;
-    const char* s = str && PyUnicode_Check(str) ? PyUnicode_AsUTF8(str) : nullptr;
-    std::string dstr = s ? s : "";
-    if (PyObject* nm = PyObject_GetAttrString(obj, "dtype")) {
-      PyObject* name_obj = PyObject_GetAttrString(nm, "name");
-      if (name_obj && PyUnicode_Check(name_obj)) dtype_name = PyUnicode_AsUTF8(name_obj);
-      Py_XDECREF(name_obj);
-      Py_DECREF(nm);
-    }
-    PyErr_Clear();
-    const bool datetime = k && std::string_view(k) == "M";
-    Py_XDECREF(kind);
-    Py_XDECREF(str);
+  const DtypeInfo dtype = dtype_info(obj);
+  dtype_name = dtype.name;
+  const std::string& dstr = dtype.str;
+  if (dtype.kind == "U" || dtype.kind == "S" || dtype.kind == "O") {
+    return text_column(in, obj, dtype.name, out);
+  }
+  {
+    const bool datetime = dtype.kind == "M";
     if (datetime) {
       const std::string_view unit =
           dstr.find('[') != std::string::npos
@@ -115,8 +205,6 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
       if (!owned) return ReadStatus::PythonError;
       source = owned;
     }
-  } else {
-    PyErr_Clear();
   }
   Py_buffer view;
   if (PyObject_GetBuffer(source, &view, PyBUF_RECORDS_RO) != 0) {
@@ -170,7 +258,7 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
     out.type = ColType::Timestamp;
     out.unit_mul = mul;
     out.unit_div = div;
-    out.type_name = "datetime64";
+    out.type_name = dtype_name;
   }
   Piece p;
   p.values = static_cast<const std::byte*>(b.buf);
@@ -353,7 +441,8 @@ class SeriesReader {
   }
 
   std::optional<qs::ScreenerError> doubles(const Column& c, std::span<const double>& out) {
-    if (c.length != length_) {
+    const bool number = c.type <= ColType::UInt8;
+    if (number && c.length != length_) {
       return fault(Fault::Length, {symbol_, c.name, text(c.length), text(length_)});
     }
     return doubles_over(c, rows_, out);
