@@ -410,8 +410,8 @@ def is_long_table(data: Any) -> bool:
     return _module(data) in ("pandas", "polars", "pyarrow") or hasattr(data, "__arrow_c_stream__")
 
 
-def arrow_long_table(data: Any) -> Any:
-    """A long table (symbol, time, open, high, low, close, ...) as a pyarrow Table whose rows
+def arrow_table(data: Any) -> Any:
+    """A table (a long one with a symbol column, or one symbol's) as a pyarrow Table whose rows
     with a missing or non-finite open, high, low or close are left out and whose missing volumes
     are 0, as for frames (needs pyarrow)."""
     try:
@@ -461,7 +461,7 @@ def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form)."""
     if is_long_table(data):
-        return arrow_long_table(data)
+        return arrow_table(data)
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
                             "symbol column")
