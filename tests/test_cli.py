@@ -116,3 +116,39 @@ def test_condition_held_agrees_with_a_scan_at_every_bar():
         assert held[n - 1] == matched
     assert held.any() and not held.all()
     assert [n["name"] for n in indicator_nodes(demo.SPEC)] == ["Sma", "Ema"]
+
+
+def test_parquet_and_csv_tables_scan_like_the_json(files, tmp_path):
+    """pyarrow's readers straight into the columnar entry: a folder of Parquet files with
+    timestamps, one Parquet file with a symbol column, and CSV; each answers as the JSON data."""
+    pa = pytest.importorskip("pyarrow")
+    pq = pytest.importorskip("pyarrow.parquet")
+    folder = tmp_path / "pq"
+    folder.mkdir()
+    pcsv = pytest.importorskip("pyarrow.csv")
+    tables = []
+    for f in sorted((files / "data").iterdir()):
+        t = pcsv.read_csv(f)
+        stamped = t.set_column(0, "time", t.column("time").cast(pa.timestamp("ms", tz="UTC")))
+        pq.write_table(stamped, folder / f"{f.stem}.parquet")
+        tables.append(t.append_column("symbol", pa.array([f.stem] * len(t))))
+    pq.write_table(pa.concat_tables(tables), tmp_path / "all.parquet")
+    (folder / "OUTSIDE.csv").write_text("time,open,high,low,close\n1,x,1,1,1\n")  # not read
+    expected = raw_scan(demo.SPEC, demo.market()) + "\n"
+    for data in (folder, tmp_path / "all.parquet", files / "all.csv"):
+        out = cli("scan", files / "spec.json", data, "--json")
+        assert (out.returncode, out.stderr, out.stdout) == (0, "", expected), data
+
+
+def test_bad_table_columns_are_one_line(files, tmp_path):
+    bad = tmp_path / "bad"
+    bad.mkdir()
+    for f in sorted((files / "data").iterdir()):
+        (bad / f.name).write_text(f.read_text())
+    lines = (bad / "SYM04.csv").read_text().splitlines()
+    lines[3] = ",".join(lines[3].split(",")[:4] + ["abc"] + lines[3].split(",")[5:])
+    (bad / "SYM04.csv").write_text("\n".join(lines) + "\n")
+    out = cli("scan", files / "spec.json", bad)
+    assert (out.returncode, out.stdout) == (1, "")
+    assert out.stderr == ("quorva-screener: error: parse: SYM04: column 'close' has type string, "
+                          "expected numbers\n")

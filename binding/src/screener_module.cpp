@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "quorva/screener/engine.hpp"
+#include "screener_columns.hpp"
 #include "quorva/screener/protocol.hpp"
 #include "quorva/screener/spec_reader.hpp"
 #include "quorva/screener/version.hpp"
 
 namespace qs = quorva::screener;
+namespace qb = quorva::binding;
 
 namespace {
 
@@ -209,11 +211,161 @@ PyObject* screener_command(PyObject* obj, PyObject* const* args, Py_ssize_t narg
   return result;
 }
 
+// Binds two required arguments from positional or keyword arguments.
+bool bind_two(const char* func, const char* first, const char* second, PyObject* const* args,
+              Py_ssize_t nargs, PyObject* kwnames, PyObject*& a, PyObject*& b) {
+  a = b = nullptr;
+  if (nargs > 2) {
+    PyErr_Format(PyExc_TypeError, "%s() takes 2 positional arguments but %zd were given", func,
+                 nargs);
+    return false;
+  }
+  if (nargs > 0) a = args[0];
+  if (nargs > 1) b = args[1];
+  const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+  for (Py_ssize_t k = 0; k < nkw; ++k) {
+    PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+    PyObject** slot = nullptr;
+    if (PyUnicode_Check(key) && PyUnicode_CompareWithASCIIString(key, first) == 0) slot = &a;
+    if (PyUnicode_Check(key) && PyUnicode_CompareWithASCIIString(key, second) == 0) slot = &b;
+    if (!slot) {
+      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%S'", func, key);
+      return false;
+    }
+    if (*slot) {
+      PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%S'", func, key);
+      return false;
+    }
+    *slot = args[nargs + k];
+  }
+  if (!a || !b) {
+    PyErr_Format(PyExc_TypeError, "%s() missing 1 required positional argument: '%s'", func,
+                 a ? second : first);
+    return false;
+  }
+  return true;
+}
+
+// The thread check and the exclusive-access flag of every entry point; false with the
+// exception set when the call may not go on. The caller releases the flag.
+bool claim(PyScreener* self) {
+  if (self->owner != PyThread_get_thread_ident()) {
+    PyObject* module = PyType_GetModule(Py_TYPE(reinterpret_cast<PyObject*>(self)));
+    PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
+    PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
+    return false;
+  }
+  bool expected = false;
+  if (!self->busy.compare_exchange_strong(expected, true)) {
+    PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+    return false;
+  }
+  return true;
+}
+
+PyObject* response_text(const std::string& response) {
+  return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
+}
+
+// Runs `work` without the interpreter lock: the columns it reads are held by the caller.
+template <class Work>
+auto without_lock(Work&& work) {
+  PyThreadState* saved = PyEval_SaveThread();
+  struct Restore {
+    PyThreadState* saved;
+    ~Restore() { PyEval_RestoreThread(saved); }
+  } restore{saved};
+  return work();
+}
+
+PyObject* screener_scan_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                                PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* data = bind_one("Screener.scan_columns", "data", args, nargs, kwnames);
+  if (!data || !claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    qb::ColumnInput in;
+    std::optional<qs::ScreenerError> whole;
+    if (qb::read_scan_columns(data, self->engine->spec().universe, in, whole) ==
+        qb::ReadStatus::Ok) {
+      if (whole) {
+        result = response_text(qs::error_response(*whole));
+      } else {
+        const qs::ScreenerEngine& engine = *self->engine;
+        const std::string response = without_lock([&] {
+          auto r = engine.scan_columns(in.entries);
+          return r ? qs::write_result(r.value()) : qs::error_response(r.error());
+        });
+        result = response_text(response);
+      }
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
+PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                                PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* symbol_obj = nullptr;
+  PyObject* table = nullptr;
+  if (!bind_two("Screener.feed_columns", "symbol", "table", args, nargs, kwnames, symbol_obj,
+                table)) {
+    return nullptr;
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  std::string_view symbol;
+  if (text_of(symbol_obj, "symbol", symbol)) {
+    try {
+      qb::ColumnInput in;
+      const std::string sym(symbol);
+      if (qb::read_feed_columns(sym, table, in) == qb::ReadStatus::Ok) {
+        const qs::ColumnEntry& entry = in.entries.front();
+        if (entry.fault) {
+          result = response_text(qs::error_response(*entry.fault));
+        } else {
+          qs::ScreenerEngine& engine = *self->engine;
+          const std::string response = without_lock([&] {
+            auto st = engine.feed_columns(sym, entry.series);
+            return st ? std::string("{\"ok\":true}") : qs::error_response(st.error());
+          });
+          result = response_text(response);
+        }
+      }
+    } catch (...) {
+      raise_engine_failure();
+    }
+  }
+  self->busy.store(false);
+  return result;
+}
+
 PyMethodDef kScreenerMethods[] = {
     {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_command)),
      METH_FASTCALL | METH_KEYWORDS,
      "command($self, cmd_json)\n--\n\nApply a command JSON and return the resulting response "
      "JSON."},
+    {"scan_columns",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_scan_columns)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "scan_columns($self, data)\n--\n\nScan whole histories given as columns and return the "
+     "response JSON of the\nequivalent \"scan\" command. `data` is a long table with a \"symbol\" "
+     "column, or a\nmapping from symbol to table; a table is any object exporting the Arrow "
+     "PyCapsule\ninterface (pyarrow, polars, pandas, DuckDB), a NumPy structured array, or a "
+     "mapping\nfrom column name to 1-D array. Columns: time (integer milliseconds or a "
+     "timestamp),\nopen, high, low, close, and optionally volume, reference and the "
+     "derivatives\ncolumns. Only universe symbols are read. Raises TypeError only when `data` "
+     "is not\ndata at all."},
+    {"feed_columns",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_feed_columns)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "feed_columns($self, symbol, table)\n--\n\nApply one live step per row of `table` to "
+     "`symbol`, each with its row's side\nfeeds, and return the response JSON: the meaning of "
+     "\"feed_batch\" for plain bars."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,9 +1,9 @@
 """DataFrames in, readable results out: the Python helpers over ``Screener.command``.
 
-Frames (pandas, polars, NumPy structured arrays or mappings of column arrays) are turned into the
-"scan" command's JSON column by column with NumPy and serialised in one pass; nothing loops over
-rows in Python except the per-bar side feeds of the live path, which the protocol takes one step
-at a time.
+Frames (pandas, polars, NumPy structured arrays or mappings of column arrays) are read column by
+column with NumPy and handed to the screener's columnar entry (``Screener.scan_columns``,
+``feed_columns``); one table of many symbols goes there through pyarrow. Only frames whose side
+feeds are JSON records (books, trades, sections, derivs) still travel as JSON text.
 """
 
 from __future__ import annotations
@@ -18,7 +18,8 @@ import numpy as np
 
 from ._quorva_screener import Screener
 
-__all__ = ["ScreenerError", "ScanResult", "LiveScreener", "scan", "to_series", "spec_text"]
+__all__ = ["ScreenerError", "ScanResult", "LiveScreener", "scan", "to_series", "to_columns",
+           "spec_text"]
 
 PRICE_COLUMNS = ("open", "high", "low", "close")
 SIDE_COLUMNS = ("derivs", "books", "trades", "sections")
@@ -139,6 +140,61 @@ def _times(symbol: str, column: Any) -> np.ndarray:
     return floats.astype(np.int64)
 
 
+@dataclass
+class _Frame:
+    """One symbol's frame read into NumPy: the usable rows only (see ``to_series``)."""
+
+    time: np.ndarray
+    prices: List[np.ndarray]  # open, high, low, close
+    volume: Optional[np.ndarray]
+    reference: Optional[np.ndarray]
+    sides: List[str]  # the side-feed columns present (JSON records per row)
+    rows: np.ndarray  # the kept rows of the frame
+    all_kept: bool
+    column: Callable[[str], Any]
+    present: set
+
+
+def _read_frame(symbol: str, frame: Any) -> _Frame:
+    names, column = _column_access(symbol, frame)
+    present = set(names)
+    needed = [c for c in ("time",) + PRICE_COLUMNS if c not in present]
+    if needed:
+        plural = "s" if len(needed) > 1 else ""
+        raise ScreenerError(f"{symbol}: missing column{plural} {', '.join(repr(c) for c in needed)}")
+    times = _times(symbol, column("time"))
+    prices = [_floats(symbol, c, column(c)) for c in PRICE_COLUMNS]
+    volume = _floats(symbol, "volume", column("volume")) if "volume" in present else None
+    reference = _floats(symbol, "reference", column("reference")) if "reference" in present else None
+
+    finite = np.isfinite(prices[0]) & np.isfinite(prices[1]) & np.isfinite(prices[2]) \
+        & np.isfinite(prices[3])
+    all_kept = bool(finite.all())
+    rows = np.arange(len(times)) if all_kept else np.flatnonzero(finite)
+    t = times if all_kept else times[rows]
+    steps = np.diff(t)
+    if (steps <= 0).any():
+        i = int(np.flatnonzero(steps <= 0)[0])
+        a, b = int(rows[i]), int(rows[i + 1])
+        if steps[i] == 0:
+            raise ScreenerError(f"{symbol}: column 'time' repeats {int(t[i])} (rows {a} and {b})")
+        raise ScreenerError(f"{symbol}: column 'time' is not increasing "
+                            f"(row {b}: {int(t[i + 1])} after {int(t[i])})")
+    if not all_kept:
+        prices = [p[rows] for p in prices]
+    if volume is not None:
+        v = volume if all_kept else volume[rows]
+        volume = v if np.isfinite(v).all() else np.where(np.isfinite(v), v, 0.0)
+    if reference is not None:
+        reference = reference if all_kept else reference[rows]
+        bad = ~np.isfinite(reference)
+        if bad.any():
+            raise ScreenerError(f"{symbol}: column 'reference' is missing a value at row "
+                                f"{int(rows[np.flatnonzero(bad)[0]])}")
+    sides = [c for c in SIDE_COLUMNS if c in present]
+    return _Frame(t, prices, volume, reference, sides, rows, all_kept, column, present)
+
+
 def to_series(symbol: str, frame: Any) -> Any:
     """One symbol's history as the JSON value of a scan's "data" entry.
 
@@ -152,62 +208,59 @@ def to_series(symbol: str, frame: Any) -> Any:
     """
     if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
         return frame
-    names, column = _column_access(symbol, frame)
-    present = set(names)
-    needed = [c for c in ("time",) + PRICE_COLUMNS if c not in present]
-    if needed:
-        plural = "s" if len(needed) > 1 else ""
-        raise ScreenerError(f"{symbol}: missing column{plural} {', '.join(repr(c) for c in needed)}")
-    times = _times(symbol, column("time"))
-    prices = [_floats(symbol, c, column(c)) for c in PRICE_COLUMNS]
-    volume = _floats(symbol, "volume", column("volume")) if "volume" in present else None
-    reference = _floats(symbol, "reference", column("reference")) if "reference" in present else None
-
-    keep = np.isfinite(prices[0]) & np.isfinite(prices[1]) & np.isfinite(prices[2]) \
-        & np.isfinite(prices[3])
-    rows = np.flatnonzero(keep)
-    all_kept = len(rows) == len(times)
-    t = times if all_kept else times[rows]
-    steps = np.diff(t)
-    if (steps <= 0).any():
-        i = int(np.flatnonzero(steps <= 0)[0])
-        a, b = int(rows[i]), int(rows[i + 1])
-        if steps[i] == 0:
-            raise ScreenerError(f"{symbol}: column 'time' repeats {int(t[i])} (rows {a} and {b})")
-        raise ScreenerError(f"{symbol}: column 'time' is not increasing "
-                            f"(row {b}: {int(t[i + 1])} after {int(t[i])})")
-
-    candles = np.empty(len(t), dtype=_CANDLE)
-    candles["time"] = t
-    for name, values in zip(PRICE_COLUMNS, prices):
-        candles[name] = values if all_kept else values[rows]
-    if volume is None:
-        candles["volume"] = 0.0
-    else:
-        v = volume if all_kept else volume[rows]
-        candles["volume"] = np.where(np.isfinite(v), v, 0.0)
+    f = _read_frame(symbol, frame)
+    candles = np.empty(len(f.time), dtype=_CANDLE)
+    candles["time"] = f.time
+    for name, values in zip(PRICE_COLUMNS, f.prices):
+        candles[name] = values
+    candles["volume"] = 0.0 if f.volume is None else f.volume
     rows_list = candles.tolist()
 
-    sides = [c for c in SIDE_COLUMNS if c in present]
-    if reference is None and not sides:
+    if f.reference is None and not f.sides:
         return rows_list
     series: Dict[str, Any] = {"candles": rows_list}
-    if reference is not None:
-        r = reference if all_kept else reference[rows]
-        bad = ~np.isfinite(r)
-        if bad.any():
-            raise ScreenerError(f"{symbol}: column 'reference' is missing a value at row "
-                                f"{int(rows[np.flatnonzero(bad)[0]])}")
-        ref = np.empty(len(t), dtype=_CANDLE)
-        ref["time"] = t
+    if f.reference is not None:
+        ref = np.empty(len(f.time), dtype=_CANDLE)
+        ref["time"] = f.time
         for name in PRICE_COLUMNS:
-            ref[name] = r
+            ref[name] = f.reference
         ref["volume"] = 0.0
         series["reference"] = ref.tolist()
-    for name in sides:
-        values = _numpy(column(name))
-        series[name] = (values if all_kept else values[rows]).tolist()
+    for name in f.sides:
+        values = _numpy(f.column(name))
+        series[name] = (values if f.all_kept else values[f.rows]).tolist()
     return series
+
+
+# The derivatives snapshot as plain columns, one per field.
+DERIV_COLUMNS = ("funding_rate", "mark_price", "index_price", "futures_price", "open_interest",
+                 "long_size", "short_size", "taker_buy_volume", "taker_sell_volume",
+                 "long_liquidation", "short_liquidation", "deriv_timestamp")
+
+
+def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """One symbol's frame as the columns ``Screener.scan_columns`` and ``feed_columns`` read:
+    time in milliseconds, prices as float64, the same rows as ``to_series`` keeps, and the
+    reference and plain derivatives columns when present. None when the frame is already in
+    the JSON form or carries side feeds as JSON records (books, trades, sections, derivs), which
+    only the JSON commands take."""
+    if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
+        return None
+    f = _read_frame(symbol, frame)
+    if f.sides:
+        return None
+    out = {"time": f.time}
+    out.update(zip(PRICE_COLUMNS, f.prices))
+    if f.volume is not None:
+        out["volume"] = f.volume
+    if f.reference is not None:
+        out["reference"] = f.reference
+    for name in DERIV_COLUMNS:
+        if name in f.present:
+            values = (_times(symbol, f.column(name)) if name == "deriv_timestamp"
+                      else _floats(symbol, name, f.column(name)))
+            out[name] = values if f.all_kept else values[f.rows]
+    return out
 
 
 def _progress(items: Sequence[Any], label: str, show: Optional[bool]) -> Iterable[Any]:
@@ -347,15 +400,97 @@ class ScanResult:
         return f"ScanResult({len(self)} matches of {self.scanned} scanned: {self.symbols!r}{extra})"
 
 
-def scan(spec: SpecLike, data: Mapping[str, Any], *, progress: Optional[bool] = False) -> ScanResult:
-    """Scan whole histories: ``data`` maps each symbol to a frame (see ``to_series``).
+def _module(obj: Any) -> str:
+    return type(obj).__module__.split(".")[0]
 
-    Runs one "scan" command on a fresh screener and returns its result. A bad specification or
-    bad data raises ``ScreenerError`` with the screener's message. ``progress=None`` shows a
-    progress bar while converting when stderr is a terminal.
+
+def is_long_table(data: Any) -> bool:
+    """Whether ``data`` is one table of many symbols (a pandas, polars or pyarrow table or a
+    pyarrow dataset) rather than a mapping from symbol to frame."""
+    return _module(data) in ("pandas", "polars", "pyarrow") or hasattr(data, "__arrow_c_stream__")
+
+
+def arrow_table(data: Any) -> Any:
+    """A table (a long one with a symbol column, or one symbol's) as a pyarrow Table whose rows
+    with a missing or non-finite open, high, low or close are left out and whose missing volumes
+    are 0, as for frames (needs pyarrow)."""
+    try:
+        import pyarrow as pa
+        import pyarrow.compute as pc
+    except ImportError:
+        raise ImportError("scanning one table of many symbols needs pyarrow "
+                          "(pip install pyarrow)") from None
+    module = _module(data)
+    if module == "pandas":
+        frame = data
+        if "time" not in frame.columns and (getattr(frame.index, "name", None) == "time"
+                                            or str(frame.index.dtype).startswith("datetime64")):
+            frame = frame.rename_axis("time").reset_index()
+        table = pa.Table.from_pandas(frame, preserve_index=False)
+    elif module == "polars":
+        table = data.to_arrow()
+    elif hasattr(data, "to_table") and not isinstance(data, pa.Table):  # a pyarrow dataset
+        table = data.to_table()
+    elif isinstance(data, pa.Table):
+        table = data
+    else:
+        table = pa.table(data)
+    names = set(table.column_names)
+    if not all(c in names for c in PRICE_COLUMNS):
+        return table  # the screener names the missing column
+    keep = None
+    for name in PRICE_COLUMNS:
+        col = table.column(name)
+        if not pa.types.is_floating(col.type) and not pa.types.is_integer(col.type):
+            return table
+        ok = pc.is_finite(col) if pa.types.is_floating(col.type) else pc.is_valid(col)
+        ok = pc.fill_null(ok, False)
+        keep = ok if keep is None else pc.and_(keep, ok)
+    if keep is not None and not pc.all(keep).as_py():
+        table = table.filter(keep)
+    if "volume" in names:
+        vol = table.column("volume")
+        if pa.types.is_floating(vol.type) and (vol.null_count or not pc.all(
+                pc.fill_null(pc.is_finite(vol), False)).as_py()):
+            fixed = pc.if_else(pc.fill_null(pc.is_finite(vol), False), vol, 0.0)
+            table = table.set_column(table.column_names.index("volume"), "volume", fixed)
+    return table
+
+
+def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
+    """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
+    (frames carrying side feeds as JSON records, or series already in the JSON form)."""
+    if is_long_table(data):
+        return arrow_table(data)
+    if not isinstance(data, Mapping):
+        raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
+                            "symbol column")
+    out = {}
+    for symbol in _progress(list(data), "converting", progress):
+        columns = to_columns(str(symbol), data[symbol])
+        if columns is None:
+            return None
+        out[str(symbol)] = columns
+    return out
+
+
+def _scan_with(screener: Screener, data: Any, progress: Optional[bool]) -> ScanResult:
+    native = scan_data(data, progress)
+    if native is None:
+        return ScanResult.from_response(screener.command(scan_command(data, progress)))
+    return ScanResult.from_response(screener.scan_columns(native))
+
+
+def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
+    """Scan whole histories: ``data`` maps each symbol to a frame (see ``to_series``), or is one
+    pandas, polars or pyarrow table (or pyarrow dataset) with a symbol column.
+
+    Runs the scan on a fresh screener through its columnar entry (the JSON "scan" when frames
+    carry side feeds as JSON records) and returns its result. A bad specification or bad data
+    raises ``ScreenerError`` with the screener's message. ``progress=None`` shows a progress bar
+    while converting when stderr is a terminal.
     """
-    screener = _new_screener(spec)
-    return ScanResult.from_response(screener.command(scan_command(data, progress)))
+    return _scan_with(_new_screener(spec), data, progress)
 
 
 class LiveScreener:
@@ -379,10 +514,15 @@ class LiveScreener:
     def feed(self, symbol: str, frame: Any) -> "LiveScreener":
         """Push the bars of ``frame`` to ``symbol``'s live state, in order.
 
-        Plain candles go in one "feed_batch"; a frame with a reference or side-feed column is
-        fed bar by bar with its feeds. Raises ``ScreenerError`` on the first failing step (the
-        steps before it stay applied).
+        The columns go to the screener's columnar entry, one step per row with its reference
+        and derivatives columns (plain candles mean what one "feed_batch" means); a frame with
+        side feeds as JSON records is fed bar by bar with "feed" commands. Raises
+        ``ScreenerError`` on the first failing step (the steps before it stay applied).
         """
+        columns = to_columns(symbol, frame)
+        if columns is not None:
+            _answer(self.screener.feed_columns(symbol, columns))
+            return self
         series = to_series(symbol, frame)
         if isinstance(series, dict):
             candles = series["candles"]
@@ -400,9 +540,9 @@ class LiveScreener:
         """Decide the condition over the live state."""
         return ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
 
-    def scan(self, data: Mapping[str, Any], *, progress: Optional[bool] = False) -> ScanResult:
+    def scan(self, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
         """Scan whole histories with this screener's specification (the live state is kept)."""
-        return ScanResult.from_response(self.screener.command(scan_command(data, progress)))
+        return _scan_with(self.screener, data, progress)
 
     def reset(self) -> None:
         self._run({"cmd": "reset"})

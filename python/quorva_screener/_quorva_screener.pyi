@@ -1,6 +1,6 @@
 """The native module (`quorva_screener._quorva_screener`)."""
 
-from typing import final
+from typing import Any, final
 
 __version__: str
 
@@ -15,6 +15,20 @@ class Screener:
     def __new__(cls, spec_json: str) -> "Screener": ...
     def command(self, cmd_json: str) -> str:
         """Apply a command JSON and return the resulting response JSON."""
+    def scan_columns(self, data: Any) -> str:
+        """Scan whole histories given as columns and return the response JSON of the
+        equivalent "scan" command.
+
+        `data` is a long table with a "symbol" column, or a mapping from symbol to table; a
+        table is any object exporting the Arrow PyCapsule interface (pyarrow, polars, pandas,
+        DuckDB), a NumPy structured array, or a mapping from column name to 1-D array. Columns:
+        time (integer milliseconds or a timestamp), open, high, low, close, and optionally
+        volume, reference and the derivatives columns. Only universe symbols are read. Raises
+        TypeError only when `data` is not data at all.
+        """
+    def feed_columns(self, symbol: str, table: Any) -> str:
+        """Apply one live step per row of `table` to `symbol`, each with its row's side
+        feeds, and return the response JSON: the meaning of "feed_batch" for plain bars."""
 
 def version() -> str:
     """The library version."""

@@ -22,7 +22,8 @@ from typing import Any, Dict, Optional, Sequence, Tuple
 
 import numpy as np
 
-from ._frames import ScanResult, ScreenerError, _new_screener, _progress, scan, scan_command
+from ._frames import (ScanResult, ScreenerError, _new_screener, _progress, arrow_table, scan,
+                      scan_command)
 
 PROG = "quorva-screener"
 TABLE_SUFFIXES = (".csv", ".parquet", ".pq")
@@ -114,6 +115,57 @@ def read_data(path: str, progress: Optional[bool] = None) -> Dict[str, Any]:
     return data
 
 
+def _pyarrow_available() -> bool:
+    try:
+        import pyarrow.csv  # noqa: F401
+        import pyarrow.parquet  # noqa: F401
+    except ImportError:
+        return False
+    return True
+
+
+def read_arrow_table(path: Path) -> Any:
+    """A CSV or Parquet file as a pyarrow Table, read by pyarrow's multi-threaded readers, with
+    the rows a scan cannot use left out (see ``arrow_table``)."""
+    import pyarrow.csv as pcsv
+    import pyarrow.parquet as pq
+
+    try:
+        if path.suffix.lower() in (".parquet", ".pq"):
+            table = pq.read_table(path)
+        else:
+            table = pcsv.read_csv(path)
+    except Exception as err:  # the reader's own message, on one line
+        raise CliError(f"{path}: cannot read ({str(err).splitlines()[0] if str(err) else err!r})")
+    return arrow_table(table)
+
+
+def read_scan_columns(path: str, progress: Optional[bool] = None) -> Optional[Any]:
+    """The DATA argument of a scan as ``Screener.scan_columns`` takes it: a long table for one
+    CSV or Parquet file, a mapping from symbol to table for a folder (files read in parallel).
+    None for JSON data, or when pyarrow is not installed (the frames path then reads it)."""
+    p = Path(path)
+    if not p.exists():
+        raise CliError(f"no such file or folder: {path}")
+    if not _pyarrow_available():
+        return None
+    if p.is_dir():
+        files = sorted(f for f in p.iterdir() if f.suffix.lower() in TABLE_SUFFIXES)
+        if not files:
+            raise CliError(f"{path}: no .csv or .parquet files in this folder")
+        from concurrent.futures import ThreadPoolExecutor
+
+        with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+            tables = list(_progress(list(pool.map(read_arrow_table, files)), "loading", progress))
+        return {f.stem: t for f, t in zip(files, tables)}
+    if p.suffix.lower() in TABLE_SUFFIXES:
+        table = read_arrow_table(p)
+        if "symbol" not in table.column_names:
+            raise CliError(f"{path}: no 'symbol' column (a single table needs one)")
+        return table
+    return None
+
+
 # Printing --------------------------------------------------------------------------------------
 
 def _fmt(value: Any) -> str:
@@ -176,14 +228,20 @@ def print_result(result: ScanResult, as_json: bool) -> None:
 def cmd_scan(args: argparse.Namespace) -> None:
     _, text = read_spec(args.spec)
     screener = _new_screener(text)
-    data = read_data(args.data)
-    text = scan_command(data, progress=None)
-    status = f"scanning {len(data)} symbols..."
+    columns = read_scan_columns(args.data)
+    if columns is None:
+        data = read_data(args.data)
+        text = scan_command(data, progress=None)
+        run = lambda: screener.command(text)  # noqa: E731
+        status = f"scanning {len(data)} symbols..."
+    else:
+        run = lambda: screener.scan_columns(columns)  # noqa: E731
+        status = "scanning..."
     if sys.stderr.isatty():
         sys.stderr.write(status + "\r")
         sys.stderr.flush()
     try:
-        result = ScanResult.from_response(screener.command(text))
+        result = ScanResult.from_response(run())
     finally:
         if sys.stderr.isatty():
             sys.stderr.write(" " * len(status) + "\r")

@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "feeds/check.hpp"
+#include "quorva/screener/columns.hpp"
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/validate.hpp"
 #include "scan/breadth_state.hpp"
@@ -50,18 +51,27 @@ std::optional<ScreenerError> check_requirements(const Plan& plan, const FeedPres
   return std::nullopt;
 }
 
-// A validated series of a scan with its reference closes.
+// A validated series of a scan: its bars (records of a JSON series, or columns), its side
+// lists and its reference closes.
 struct Accepted {
   const std::string* symbol;
-  const SymbolSeries* series;
-  std::vector<double> reference;  // empty unless the series has a reference list
+  const SymbolSeries* series;             // the side lists (and the candles of a JSON series)
+  const ColumnSeries* columns = nullptr;  // the bars of a columnar series, else null
+  std::vector<double> closes;             // the reference closes of a JSON series
+  std::optional<std::span<const double>> reference;
+
+  std::size_t size() const { return columns ? columns->size() : series->candles.size(); }
+  Candle candle(std::size_t i) const { return columns ? columns->candle(i) : series->candles[i]; }
+  std::int64_t time(std::size_t i) const {
+    return columns ? columns->time[i] : series->candles[i].time;
+  }
 };
 
 StepContext context(const Accepted& a, std::size_t i) {
   const SymbolSeries& s = *a.series;
   StepContext ctx;
-  ctx.candle = s.candles[i];
-  if (s.reference) ctx.reference = a.reference[i];
+  ctx.candle = a.candle(i);
+  if (a.reference) ctx.reference = (*a.reference)[i];
   if (s.derivs) ctx.deriv = &(*s.derivs)[i];
   if (s.books) ctx.book = &(*s.books)[i];
   if (s.trades) ctx.trades = (*s.trades)[i];
@@ -211,25 +221,12 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
   });
 }
 
-Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::string>& symbols,
-                                                       const SeriesReader& read) const {
-  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
-  const Plan& plan = *impl_->plan;
+namespace {
 
-  // Universe symbols only, ascending, each read and checked in turn.
-  std::vector<SymbolSeries> series;
-  series.reserve(symbols.size());  // never reallocates: `accepted` points into it
-  std::vector<Accepted> accepted;
-  for (std::size_t i = 0; i < symbols.size(); ++i) {
-    if (!plan.members.count(symbols[i])) continue;
-    auto one = read(i);
-    if (!one) return Err{std::move(one.error())};
-    series.push_back(std::move(one.value()));
-    auto closes = check_series(symbols[i], series.back());
-    if (!closes) return Err{std::move(closes.error())};
-    accepted.push_back({&symbols[i], &series.back(), std::move(closes.value())});
-  }
-
+// Replays the accepted series (independently on the worker pool, or aligned on their common
+// timeline) and decides the condition on the final states.
+Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
+                                         const std::vector<Accepted>& accepted) {
   ScanResult r;
   r.scanned = accepted.size();
   {
@@ -248,7 +245,7 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
 
   for (const Accepted& a : accepted) {
     FeedPresence supplied;
-    supplied.reference = a.series->reference.has_value() || plan.reference.has_value();
+    supplied.reference = a.reference.has_value() || plan.reference.has_value();
     supplied.derivs = a.series->derivs.has_value();
     supplied.books = a.series->books.has_value();
     supplied.trades = a.series->trades.has_value();
@@ -261,22 +258,22 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
 
   if (!aligned) {
     std::vector<std::optional<ScreenerError>> errors(n);
-    parallel_for(n, pool_size(impl_->workers, n), [&](std::size_t i) {
+    parallel_for(n, pool_size(workers, n), [&](std::size_t i) {
       const Accepted& a = accepted[i];
-      auto built = SymbolState::build(plan, a.series->candles.size());
+      auto built = SymbolState::build(plan, a.size());
       if (!built) {
         errors[i] = std::move(built.error());
         return;
       }
       SymbolState& s = states[i].emplace(std::move(built.value()));
-      for (std::size_t bar = 0; bar < a.series->candles.size(); ++bar) s.step(context(a, bar));
+      for (std::size_t bar = 0; bar < a.size(); ++bar) s.step(context(a, bar));
     });
     for (auto& e : errors) {
       if (e) return Err{std::move(*e)};
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      auto built = SymbolState::build(plan, accepted[i].series->candles.size());
+      auto built = SymbolState::build(plan, accepted[i].size());
       if (!built) return Err{std::move(built.error())};
       states[i].emplace(std::move(built.value()));
     }
@@ -295,8 +292,7 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
     using Next = std::pair<std::int64_t, std::size_t>;  // (time of the next bar, symbol index)
     std::priority_queue<Next, std::vector<Next>, std::greater<>> queue;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!accepted[i].series->candles.empty())
-        queue.push({accepted[i].series->candles[0].time, i});
+      if (accepted[i].size() != 0) queue.push({accepted[i].time(0), i});
     }
     std::vector<std::size_t> cursor(n, 0);
     std::vector<std::size_t> at_t;
@@ -315,7 +311,7 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
       market.timestamp = t;
       std::optional<double> reference_close;
       for (std::size_t i : at_t) {
-        const Candle& bar = accepted[i].series->candles[cursor[i]];
+        const Candle& bar = accepted[i].candle(cursor[i]);
         auto member = breadth[i].advance(bar);
         if (!member) return Err{std::move(member.error())};
         market.members.push_back(member.value());
@@ -324,24 +320,22 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
       const bool market_ok = !at_t.empty() && !indicators::validate_cross_section(market);
       for (std::size_t i : at_t) {
         StepContext ctx = context(accepted[i], cursor[i]);
-        if (!accepted[i].series->reference) ctx.reference = reference_close;
+        if (!accepted[i].reference) ctx.reference = reference_close;
         if (!accepted[i].series->sections && market_ok) ctx.section = &market;
         states[i]->step(ctx);
-        const auto& candles = accepted[i].series->candles;
-        if (++cursor[i] < candles.size() && candles[cursor[i]].time > t) {
-          queue.push({candles[cursor[i]].time, i});
-        }
+        const Accepted& a = accepted[i];
+        if (++cursor[i] < a.size() && a.time(cursor[i]) > t) queue.push({a.time(cursor[i]), i});
       }
     }
 
     std::optional<std::int64_t> latest;
     for (const Accepted& a : accepted) {
-      if (a.series->candles.empty()) continue;
-      const std::int64_t last = a.series->candles.back().time;
+      if (a.size() == 0) continue;
+      const std::int64_t last = a.time(a.size() - 1);
       if (!latest || last > *latest) latest = last;
     }
     for (const Accepted& a : accepted) {
-      if (!a.series->candles.empty() && a.series->candles.back().time < *latest) {
+      if (a.size() != 0 && a.time(a.size() - 1) < *latest) {
         r.stale.push_back(*a.symbol);
       }
     }
@@ -359,6 +353,77 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
   r.matches = std::move(decided.matches);
   r.timeframe = std::move(decided.timeframe);
   return r;
+}
+
+
+}  // namespace
+
+Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::string>& symbols,
+                                                       const SeriesReader& read) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+
+  // Universe symbols only, ascending, each read and checked in turn.
+  std::vector<SymbolSeries> series;
+  series.reserve(symbols.size());  // never reallocates: `accepted` points into it
+  std::vector<Accepted> accepted;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    if (!plan.members.count(symbols[i])) continue;
+    auto one = read(i);
+    if (!one) return Err{std::move(one.error())};
+    series.push_back(std::move(one.value()));
+    auto closes = check_series(symbols[i], series.back());
+    if (!closes) return Err{std::move(closes.error())};
+    Accepted& a = accepted.emplace_back(Accepted{&symbols[i], &series.back(), nullptr,
+                                                 std::move(closes.value()), std::nullopt});
+    if (series.back().reference) a.reference = std::span<const double>(a.closes);
+  }
+  return replay(plan, impl_->workers, accepted);
+}
+
+Result<ScanResult, ScreenerError> ScreenerEngine::scan_columns(
+    std::span<const ColumnEntry> entries) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+  std::vector<Accepted> accepted;
+  accepted.reserve(entries.size());
+  for (const ColumnEntry& e : entries) {
+    if (!plan.members.count(e.symbol)) continue;
+    if (e.fault) return Err{*e.fault};
+    const ColumnSeries& c = e.series;
+    std::optional<std::size_t> reference;
+    if (c.reference) reference = c.reference->size();
+    if (auto bad = check_sides(e.symbol, c.sides, c.size(), reference)) return Err{std::move(*bad)};
+    accepted.push_back(Accepted{&e.symbol, &c.sides, &c, {}, c.reference});
+  }
+  return replay(plan, impl_->workers, accepted);
+}
+
+Status<ScreenerError> ScreenerEngine::feed_columns(const std::string& symbol,
+                                                   const ColumnSeries& bars) {
+  const SymbolSeries& s = bars.sides;
+  auto feeds_of = [&](std::size_t i) {
+    StepFeeds f;
+    if (bars.reference) f.reference = (*bars.reference)[i];
+    if (s.derivs) f.deriv = (*s.derivs)[i];
+    if (s.books) f.orderbook = (*s.books)[i];
+    if (s.trades) f.trades = (*s.trades)[i];
+    if (s.sections) f.cross_section = (*s.sections)[i];
+    return f;
+  };
+  const bool plain = !bars.reference && !s.derivs && !s.books && !s.trades && !s.sections;
+  // Every step's feeds are checked before the first step, so that bad data changes nothing.
+  if (!plain) {
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (auto e = check_step_feeds(symbol, feeds_of(i))) return Err{std::move(*e)};
+    }
+  }
+  const StepFeeds none;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    auto st = plain ? feed(symbol, bars.candle(i), none) : feed(symbol, bars.candle(i), feeds_of(i));
+    if (!st) return st;
+  }
+  return Ok{};
 }
 
 }  // namespace quorva::screener

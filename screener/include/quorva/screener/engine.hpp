@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "quorva/indicators/result.hpp"
+#include "quorva/screener/columns.hpp"
 #include "quorva/screener/error.hpp"
 #include "quorva/screener/feeds.hpp"
 #include "quorva/screener/spec.hpp"
@@ -71,6 +73,16 @@ class ScreenerEngine {
   // symbols among them are read in that order, each checked right after it is read.
   Result<ScanResult, ScreenerError> scan(const std::vector<std::string>& symbols,
                                          const SeriesReader& read) const;
+
+  // The same scan over histories given as columns: `entries` in ascending byte order of the
+  // symbol without repeats. Entries outside the universe are skipped; a universe entry's `fault`
+  // is reported in its turn, as a conversion failure of the JSON data would be. Reads the
+  // columns from the worker threads; touches nothing else of the caller's.
+  Result<ScanResult, ScreenerError> scan_columns(std::span<const ColumnEntry> entries) const;
+
+  // Live steps for one symbol, one per row of `bars`, each with that row's side feeds. Every
+  // row's feeds are checked before the first step; a step that fails keeps the ones before it.
+  Status<ScreenerError> feed_columns(const std::string& symbol, const ColumnSeries& bars);
 
   // Installs an already validated specification and empties the live store.
   void set_spec(ScanSpec spec);
