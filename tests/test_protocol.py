@@ -146,6 +146,7 @@ FEEDS_REJECTED = [
     ('{"trades":[[1,1,"Buy"]]}', "unknown variant `Buy`, expected `buy` or `sell`"),
     ('{"trades":[[1,1,5]]}', "invalid type: integer `5`, expected string or map"),
     ('{"trades":[[1,1,{"buy":1}]]}', "invalid type: integer `1`, expected unit"),
+    ('{"trades":[[1,1,{"buy":{}}]]}', "invalid type: map, expected unit"),
     ('{"trades":[[1,1,{"buy":null,"sell":null}]]}', "invalid value: map, expected map with a single key"),
     ('{"trades":[[1,1,"buy",null]]}', "invalid type: null, expected i64"),
     ('{"trades":[[1,1]]}', "invalid length 2, expected struct TradePrint with 4 elements"),

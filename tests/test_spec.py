@@ -106,6 +106,8 @@ def test_undeclared_keys_of_plain_records_get_a_syntax_check_only():
 SAME = [
     (spec(CMP | {"op": "GT"}), "unknown variant `GT`, expected one of `gt`, `ge`, `lt`, `le`, `eq`, `ne`, `crosses_above`, `crosses_below`"),
     (spec(CMP | {"op": {"gt": 1}}), "invalid type: integer `1`, expected unit"),
+    (spec(CMP | {"op": {"gt": {"x": 1}}}), "invalid type: map, expected unit"),
+    (spec(CMP | {"op": {"gt": []}}), "invalid type: sequence, expected unit"),
     (spec(CMP | {"op": {"gt": None, "lt": None}}), "invalid value: map, expected map with a single key"),
     (spec(CMP | {"op": {}}), "invalid value: map, expected map with a single key"),
     (spec(CMP | {"op": 5}), "invalid type: integer `5`, expected string or map"),
@@ -204,6 +206,10 @@ ACCEPTED = [
     spec(breadth={"pnf_box": 2.5, "period": 1, "ma_period": None, "pnf_reversal": 3}),
     spec(breadth=[10, 20, 0.01, 3]),
     spec(comment={"anything": [1e300, "x"]}),
+    # Inside a node an empty object payload counts as no payload.
+    spec(CMP | {"op": {"gt": {}}}),
+    spec(CMP | {"left": {"kind": "price", "field": {"close": {}}}}),
+    spec({"type": "cross_section", "expr": CLOSE, "metric": {"rank": {}}, "op": {"le": None}, "value": 1}),
     [["AAA"], None, None, None, ALL],
     [["AAA"], "1d", "AAA", {}, ALL, {"by": CLOSE}, 5],
 ]

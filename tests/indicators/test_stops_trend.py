@@ -352,7 +352,7 @@ def test_sar_ext_defaults_equal_psar_and_offset_moves_the_reversal_level():
          [None, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, -1.0, -1.0]),
     ],
 )
-def test_outlined_members_on_hand_worked_closes(name, params, xs, expected):
+def test_trend_members_on_hand_worked_closes(name, params, xs, expected):
     entry = next(e for e in ind.catalogue() if e.name == name)
     got = closes(name, params, xs) if entry.kind == "close series" else values(name, params, flat_bars(xs))
     assert got == expected

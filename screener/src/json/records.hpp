@@ -87,9 +87,10 @@ inline bool read_string(Value v, std::string& out, std::string& err) {
   return true;
 }
 
-// An enumeration value: its name as a string, or an object with that one key and null.
-inline bool read_enum(Value v, std::span<const std::string_view> names, int& out,
-                      std::string& err) {
+// An enumeration value: its name as a string, or an object with that one key and null. Inside a
+// tagged node (`in_node`), an empty object payload counts as null too: `{"gt":{}}` reads as gt.
+inline bool read_enum(Value v, std::span<const std::string_view> names, int& out, std::string& err,
+                      bool in_node = false) {
   std::string_view name;
   std::optional<Value> payload;
   if (v.is_string()) {
@@ -104,7 +105,10 @@ inline bool read_enum(Value v, std::span<const std::string_view> names, int& out
   }
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (names[k] == name) {
-      if (payload && !payload->is_null()) {
+      const bool no_payload =
+          !payload || payload->is_null() ||
+          (in_node && payload->is_object() && payload->members().empty());
+      if (!no_payload) {
         return fail(err, invalid_type(describe(*payload), "unit"));
       }
       out = static_cast<int>(k);

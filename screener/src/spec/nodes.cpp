@@ -110,7 +110,7 @@ bool expr_field(int variant, std::size_t f, Value v, Expr& out, std::string& err
       return json::read_f64(v, out.value, err);
     case Expr::Kind::Price: {
       int k = 0;
-      if (!json::read_enum(v, kPriceFields, k, err)) return false;
+      if (!json::read_enum(v, kPriceFields, k, err, /*in_node=*/true)) return false;
       out.field = static_cast<PriceField>(k);
       return true;
     }
@@ -143,7 +143,7 @@ bool condition_field(int variant, std::size_t f, Value v, Condition& out, std::s
   out.kind = static_cast<Condition::Kind>(variant);
   auto op = [&](Value x) {
     int k = 0;
-    if (!json::read_enum(x, kOps, k, err)) return false;
+    if (!json::read_enum(x, kOps, k, err, /*in_node=*/true)) return false;
     out.op = static_cast<Op>(k);
     return true;
   };
@@ -155,7 +155,7 @@ bool condition_field(int variant, std::size_t f, Value v, Condition& out, std::s
       if (f == 0) return read_child(v, out.left, err);
       if (f == 1) {
         int k = 0;
-        if (!json::read_enum(v, kMetrics, k, err)) return false;
+        if (!json::read_enum(v, kMetrics, k, err, /*in_node=*/true)) return false;
         out.metric = static_cast<Metric>(k);
         return true;
       }
