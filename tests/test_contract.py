@@ -35,6 +35,27 @@ COUNTS_TRADES = {
     "TradeSignAutocorrelation",
 }
 
+# Names whose first value waits on the data, so that warmup is only the fewest steps that can
+# yield: the first value comes at warmup or later, never sooner.
+_SWINGS = "waits for confirmed swing points, which the data places"
+DATA_DEPENDENT_WARMUP = {
+    **{name: _SWINGS for name in (
+        "Abcd", "AutoFib", "Bat", "Butterfly", "Crab", "CupAndHandle", "Cypher", "DoubleTopBottom",
+        "FibArcs", "FibChannel", "FibConfluence", "FibExtension", "FibFan", "FibProjection",
+        "FibRetracement", "FibTimeZones", "FlagPennant", "FractalChaosBands", "Gartley",
+        "GoldenPocket", "HeadAndShoulders", "RectangleRange", "Shark", "ThreeDrives", "Triangle",
+        "TripleTopBottom", "Wedge", "ZigZag", "TdDWave", "TdLines", "TdRiskLevel")},
+    **{name: "counts calendar days, and the hourly bars take many steps to close one" for name in (
+        "AverageDailyRange", "OvernightGap", "OvernightIntradayReturn")},
+    "Vpin": "fills volume buckets, which take as many bars as the volumes need",
+}
+
+# The count parameter that a value above MAX_PERIOD is tried on, where the first one would trip
+# another rule first (TdMovingAverage's first period must stay below its second).
+MAX_PERIOD_PARAM = {"TdMovingAverage": 1}
+MAX_PERIOD_MESSAGE = (
+    "invalid period: period exceeds the maximum supported window length (see MAX_PERIOD)")
+
 
 def market(seed, n=N):
     """Deterministic bars with every side feed, as the array API takes them."""
@@ -115,8 +136,11 @@ def test_warmup_and_named_outputs(name):
     out = run(name, MARKET)
     warmup = ind.Indicator(name, PARAMS[name]).warmup
     yielded = np.flatnonzero(~np.isnan(out["value"]))
-    if yielded.size and name not in COUNTS_TRADES:
-        assert yielded[0] + 1 >= warmup
+    if name in DATA_DEPENDENT_WARMUP:
+        assert yielded.size == 0 or yielded[0] + 1 >= warmup
+    elif name not in COUNTS_TRADES:
+        # The first value comes exactly at the reported warm-up, which decides readiness.
+        assert yielded.size and yielded[0] + 1 == warmup
     suffixes = ENTRIES[name].suffixes
     # A secondary output named "value" is the value line itself.
     assert list(out) == ["value", *[s for s in suffixes if s != "value"]]
@@ -188,10 +212,10 @@ def test_construction_messages(name):
     counts = [i for i, k in enumerate(ENTRIES[name].params) if k == "count"]
     if counts and name not in ACCEPTS_ABOVE_MAX_PERIOD:
         p = list(PARAMS[name])
-        p[counts[0]] = ind.MAX_PERIOD + 1
+        p[MAX_PERIOD_PARAM.get(name, counts[0])] = ind.MAX_PERIOD + 1
         with pytest.raises(ValueError) as err:
             ind.Indicator(name, p)
-        assert str(err.value).startswith(f"invalid parameters for indicator {name}: ")
+        assert str(err.value) == f"invalid parameters for indicator {name}: {MAX_PERIOD_MESSAGE}"
 
 
 @pytest.mark.parametrize("name", BUILT)
@@ -234,6 +258,29 @@ def _reported(response):
 CHECKPOINTS = (N // 2, N - 1)
 
 
+def _market_texts():
+    """The feed command bodies and the scan's series for MARKET, built once for every name."""
+    import json
+
+    d = MARKET
+    feeds = [json.dumps({"cmd": "feed", "symbol": "AAA", "candle": _candle(d, i),
+                         "feeds": _feeds(d, i)}) for i in range(N)]
+    series = {"candles": [_candle(d, i) for i in range(N)],
+              "reference": [[int(d["time"][i])] + [float(d["reference"][i])] * 4 for i in range(N)],
+              "derivs": d["derivs"], "books": d["books"], "trades": d["trades"],
+              "sections": d["sections"]}
+    return feeds, json.dumps({"cmd": "scan", "data": {"AAA": series}})
+
+
+_TEXTS = []
+
+
+def market_texts():
+    if not _TEXTS:
+        _TEXTS.extend(_market_texts())
+    return _TEXTS
+
+
 @pytest.mark.parametrize("name", BUILT)
 def test_live_feed_and_scan_agree_with_arrays(name):
     import json
@@ -247,19 +294,14 @@ def test_live_feed_and_scan_agree_with_arrays(name):
     spec = json.dumps({"universe": ["AAA"], "condition": condition})
     expected = run(name, MARKET)["value"]
     live = Screener(spec)
-    d = MARKET
+    feeds, scan = market_texts()
     for i in range(N):
-        answer = live.command(json.dumps({"cmd": "feed", "symbol": "AAA", "candle": _candle(d, i),
-                                          "feeds": _feeds(d, i)}))
+        answer = live.command(feeds[i])
         assert answer == '{"ok":true}', answer
         if i in CHECKPOINTS:
             got = _reported(live.command('{"cmd":"evaluate"}'))
             want = expected[i]
             # A non-finite value is absent from the result.
             assert same([got], [_rounded(want) if math.isfinite(want) else math.nan]), i
-    series = {"candles": [_candle(d, i) for i in range(N)],
-              "reference": [[int(d["time"][i])] + [float(d["reference"][i])] * 4 for i in range(N)],
-              "derivs": d["derivs"], "books": d["books"], "trades": d["trades"],
-              "sections": d["sections"]}
-    scanned = Screener(spec).command(json.dumps({"cmd": "scan", "data": {"AAA": series}}))
+    scanned = Screener(spec).command(scan)
     assert scanned == live.command('{"cmd":"evaluate"}')
