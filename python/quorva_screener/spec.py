@@ -75,10 +75,16 @@ def price(field: str = "close") -> Node:
     return {"kind": "price", "field": field}
 
 
-def ind(name: str, *params: float, field: Optional[str] = None) -> Node:
-    """An indicator value, ``ind("Rsi", 14)``; ``field`` picks a named output ("signal", ...)."""
-    node: Node = {"kind": "indicator", "name": name, "params": list(params)}
+def ind(name: str, *params: float, field: Optional[str] = None, **named: float) -> Node:
+    """An indicator value, ``ind("Rsi", 14)``, ``ind("Rsi", period=14)`` or ``ind("Rsi")`` for
+    the defaults; ``field`` picks a named output ("signal", ...). Unknown names, parameters and
+    outputs raise ``ValueError`` naming what is accepted."""
+    from .indicators import check_field, resolve_params
+
+    node: Node = {"kind": "indicator", "name": name,
+                  "params": resolve_params(name, params, named)}
     if field is not None:
+        check_field(name, field)
         node["field"] = field
     return node
 
