@@ -61,3 +61,22 @@ def test_stated_range_holds_on_a_market(name):
     out = ind.compute(name, [p.default for p in doc.params], **MARKET)["value"]
     seen = out[~np.isnan(out)]
     assert ((seen >= -1e-9) & (seen <= 100 + 1e-9)).all()
+
+
+def test_generated_files_are_current():
+    from quorva_screener._docs import generate
+
+    stale = [str(path) for path, make in generate.outputs().items()
+             if not path.exists() or path.read_text(encoding="utf-8") != make()]
+    assert stale == [], "run: python -m quorva_screener._docs.generate"
+
+
+def test_reference_page_holds_every_type_once():
+    from quorva_screener._docs import generate, render
+
+    page = render.page()
+    headings = [ln[4:] for ln in page.splitlines() if ln.startswith("### ")]
+    assert sorted(headings) == sorted(n for n in NAMES if not ENTRIES[n].alias_of)
+    assert "> Note: Caps the stop by the previous bar's low (high) only" in page
+    readme = (generate.ROOT / "README.md").read_text(encoding="utf-8")
+    assert "(docs/indicators.md)" in readme
