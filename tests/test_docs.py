@@ -2,6 +2,7 @@
 defaults build, whose warm-up formula is the evaluator's, and whose outputs are the catalogue's."""
 
 import math
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -11,6 +12,7 @@ from quorva_screener import indicators as ind
 from quorva_screener._docs import TABLE
 from test_contract import MARKET
 
+ROOT = Path(__file__).resolve().parents[1]  # the source tree, wherever the package is installed
 ENTRIES = {e.name: e for e in ind.catalogue()}
 NAMES = sorted(ENTRIES)
 
@@ -66,7 +68,7 @@ def test_stated_range_holds_on_a_market(name):
 def test_generated_files_are_current():
     from quorva_screener._docs import generate
 
-    stale = [str(path) for path, make in generate.outputs().items()
+    stale = [str(path) for path, make in generate.outputs(ROOT).items()
              if not path.exists() or path.read_text(encoding="utf-8") != make()]
     assert stale == [], "run: python -m quorva_screener._docs.generate"
 
@@ -78,5 +80,31 @@ def test_reference_page_holds_every_type_once():
     headings = [ln[4:] for ln in page.splitlines() if ln.startswith("### ")]
     assert sorted(headings) == sorted(n for n in NAMES if not ENTRIES[n].alias_of)
     assert "> Note: Caps the stop by the previous bar's low (high) only" in page
-    readme = (generate.ROOT / "README.md").read_text(encoding="utf-8")
+    readme = (ROOT / "README.md").read_text(encoding="utf-8")
     assert "(docs/indicators.md)" in readme
+
+
+def _literal_names(stub, alias):
+    import ast
+
+    for node in ast.parse(stub).body:
+        if isinstance(node, ast.Assign) and node.targets[0].id == alias:
+            return [e.value for e in node.value.slice.elts]
+    raise AssertionError(alias)
+
+
+def test_stubs_name_every_type_and_output():
+    from quorva_screener._docs import generate, stubs
+    import ast
+
+    stub = stubs.indicators_stub()
+    assert _literal_names(stub, "IndicatorName") == NAMES
+    assert set(_literal_names(stub, "OutputName")) == {s for e in ENTRIES.values() for s in e.suffixes}
+    spec_stub = stubs.spec_stub()
+    overloads = [n for n in ast.parse(spec_stub).body if isinstance(n, ast.FunctionDef) and n.name == "ind"]
+    assert len(overloads) == len(NAMES) + 1
+    assert ("def ind(name: Literal['MacdIndicator'], *params: float, field: Optional[Literal['macd', "
+            "'signal', 'histogram']] = ..., fast: float = ..., slow: float = ..., signal: float = ...) "
+            "-> Node: ...") in spec_stub.splitlines()
+    ast.parse(stubs.talib_stub())
+    assert all(path.exists() for path in generate.outputs(ROOT))

@@ -12,14 +12,20 @@ import sys
 from pathlib import Path
 from typing import Callable, Dict
 
-PACKAGE = Path(__file__).resolve().parent.parent
-ROOT = PACKAGE.parent.parent
+ROOT = Path(__file__).resolve().parents[3]  # the source tree holding python/quorva_screener
 
 
-def outputs() -> Dict[Path, Callable[[], str]]:
-    from . import render
+def outputs(root: Path = ROOT) -> Dict[Path, Callable[[], str]]:
+    """The files of the source tree at ``root``, each with the function writing its text."""
+    from . import render, stubs
 
-    return {ROOT / "docs" / "indicators.md": render.page}
+    package = root / "python" / "quorva_screener"
+    return {
+        root / "docs" / "indicators.md": render.page,
+        package / "indicators.pyi": stubs.indicators_stub,
+        package / "spec.pyi": stubs.spec_stub,
+        package / "talib.pyi": stubs.talib_stub,
+    }
 
 
 def main(argv=None) -> int:
