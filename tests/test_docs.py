@@ -108,3 +108,19 @@ def test_stubs_name_every_type_and_output():
             "-> Node: ...") in spec_stub.splitlines()
     ast.parse(stubs.talib_stub())
     assert all(path.exists() for path in generate.outputs(ROOT))
+
+
+def test_documented_cross_section_scales_hold():
+    import json
+
+    from quorva_screener import Screener, spec as S
+
+    close = S.price("close")
+    values = {}
+    for metric in ("rank", "percentile_rank"):
+        doc = S.scan_spec(["AAA", "BBB", "CCC"], S.cross_section(close, metric, ">=", -1e9))
+        data = {sym: [[1, c, c, c, c, 1]] for sym, c in (("AAA", 10.0), ("BBB", 30.0), ("CCC", 20.0))}
+        out = json.loads(Screener(json.dumps(doc)).command(json.dumps({"cmd": "scan", "data": data})))
+        values[metric] = {m["symbol"]: m["values"][f"price.close#{metric}"] for m in out["matches"]}
+    assert values["rank"] == {"BBB": 1, "CCC": 2, "AAA": 3}
+    assert values["percentile_rank"] == {"BBB": 1.0, "CCC": 0.5, "AAA": 0.0}

@@ -12,6 +12,7 @@ ExprLike = Union[Node, int, float]
 OPERATORS: Tuple[str, ...]
 PRICE_FIELDS: Tuple[str, ...]
 METRICS: Tuple[str, ...]
+METRIC_MEANINGS: Dict[str, str]
 
 @overload
 def ind(name: Literal['AbandonedBaby'], *params: float, field: None = ...) -> Node: ...

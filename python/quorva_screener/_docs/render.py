@@ -106,6 +106,16 @@ def page() -> str:
         "number of steps before the first value. `quorva-screener indicators --show NAME` "
         "prints one entry.",
         "",
+        "## Cross-section metrics",
+        "",
+        "A `cross_section` condition compares a symbol's standing among the ready symbols:",
+        "",
+    ]
+    from ..spec import METRIC_MEANINGS
+
+    out += [f"- `{metric}`: {meaning}." for metric, meaning in METRIC_MEANINGS.items()]
+    out += [
+        "",
         "## Families",
         "",
     ]

@@ -104,7 +104,7 @@ def spec_stub() -> str:
            "from .indicators import IndicatorName, OutputName", "",
            "Node = Dict[str, Any]", "ExprLike = Union[Node, int, float]", "",
            "OPERATORS: Tuple[str, ...]", "PRICE_FIELDS: Tuple[str, ...]",
-           "METRICS: Tuple[str, ...]", ""]
+           "METRICS: Tuple[str, ...]", "METRIC_MEANINGS: Dict[str, str]", ""]
     # One overload per type: its parameter names and its output names.
     for name, doc in table.items():
         field = ("Optional[Literal[" + ", ".join(repr(o.name) for o in doc.outputs) + "]]"
