@@ -162,7 +162,9 @@ _NEEDS = {
 
 def catalogue() -> List[CatalogueEntry]:
     """Every accepted type name (aliases included) with its parameter kinds, feed,
-    evaluator kind and secondary suffixes, sorted by name."""
+    evaluator kind, secondary suffixes and ``doc``: the parameter names, meanings, defaults
+    and valid values, output meanings, value range, warm-up and notes (``print(entry.doc)``
+    shows them as ``quorva-screener indicators --show`` does), sorted by name."""
     return list(_CATALOGUE.values())
 
 
