@@ -148,6 +148,19 @@ def test_condition_held_agrees_with_a_scan_at_every_bar():
     assert [n["name"] for n in indicator_nodes(demo.SPEC)] == ["Sma", "Ema"]
 
 
+def test_plot_draws_an_indicator_given_surplus_parameters_as_the_engine_reads_it():
+    pytest.importorskip("matplotlib")
+    import numpy as np
+    from quorva_screener.plot import _lines
+
+    bars = np.array([[i, 10.0 + i, 11.0 + i, 9.0 + i, 10.0 + i, 1.0] for i in range(10)])
+    node = {"kind": "indicator", "name": "Sma", "params": [3, 99]}
+    spec = {"universe": ["A"], "condition": {"type": "cmp", "left": node, "op": "gt",
+                                             "right": {"kind": "const", "value": 0}}}
+    (label, line), = _lines(spec, bars, None)
+    assert label.startswith("Sma(3,99)") and line[2:].tolist() == [11.0 + i for i in range(8)]
+
+
 def test_parquet_and_csv_tables_scan_like_the_json(files, tmp_path):
     """pyarrow's readers straight into the columnar entry: a folder of Parquet files with
     timestamps, one Parquet file with a symbol column, and CSV; each answers as the JSON data."""

@@ -1,6 +1,7 @@
 """The indicator documentation table: one complete row per catalogue name, whose parameter
 defaults build, whose warm-up formula is the evaluator's, and whose outputs are the catalogue's."""
 
+import keyword
 import math
 from pathlib import Path
 
@@ -32,7 +33,9 @@ def test_row_is_complete_and_matches_catalogue(name):
     names = [p.name for p in doc.params]
     assert len(set(names)) == len(names)
     for p, kind in zip(doc.params, entry.params):
-        assert p.name.isidentifier() and not p.name[0].isupper(), p.name
+        # usable as a keyword argument: compute("EwmaVolatility", close=c, decay=0.9)
+        assert p.name.isidentifier() and not keyword.iskeyword(p.name), p.name
+        assert not p.name[0].isupper(), p.name
         assert p.meaning.strip() and p.valid.strip()
         assert isinstance(p.default, (int, float)) and math.isfinite(p.default)
         if kind in ("count", "i32", "u32"):

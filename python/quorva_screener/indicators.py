@@ -117,6 +117,8 @@ def resolve_params(name: str, params: Sequence[float] = (),
     entry = _CATALOGUE.get(name)
     if entry is None:
         raise unknown_type(name)
+    if not named and len(params) == len(entry.params):
+        return list(params)  # every position given: nothing to fill or check
     accepted = [p.name for p in entry.doc.params]
     listed = ", ".join(accepted)
     params = list(params)
@@ -205,7 +207,9 @@ _COLUMN_NAMES = ("open", "high", "low", "close", "volume", "time", "reference")
 
 def _frame_kind(value: Any) -> Optional[str]:
     """"pandas" or "polars" for a Series or DataFrame of those libraries, else None."""
-    module = type(value).__module__.split(".")[0]
+    if value is None or isinstance(value, (np.ndarray, list, tuple)):
+        return None
+    module = type(value).__module__.partition(".")[0]
     return module if module in ("pandas", "polars") and hasattr(value, "__len__") else None
 
 

@@ -5,7 +5,7 @@ library in the field.
 >>> from quorva_screener import talib
 >>> close = np.linspace(100.0, 120.0, 60)
 >>> upper, middle, lower = talib.BBANDS(close, timeperiod=20)
->>> float(middle[-1]) == float(close[-20:].mean())
+>>> bool(np.isclose(middle[-1], close[-20:].mean()))
 True
 
 Each function takes TA-Lib's inputs, parameter names and defaults and returns its outputs in
