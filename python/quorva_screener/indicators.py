@@ -146,8 +146,9 @@ def check_field(name: str, field: str) -> None:
         return
     if not entry.suffixes:
         raise ValueError(f"{name} has no output {field!r} (it has no named outputs)")
-    raise ValueError(f"{name} has no output {field!r}{_did_you_mean(_nearest(field, entry.suffixes))}; "
-                     f"its outputs: {', '.join(entry.suffixes)}")
+    hint = _did_you_mean(_nearest(field, entry.suffixes))
+    raise ValueError(f"{name} has no output {field!r}{hint}; its outputs: "
+                     f"{', '.join(entry.suffixes)}")
 
 # The candle columns each evaluator kind reads (besides the optional time and volume).
 _NEEDS = {

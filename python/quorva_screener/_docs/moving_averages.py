@@ -85,7 +85,8 @@ DOCS = [
         summary="Holt's double exponential smoothing (level and trend, no season): the "
         "one-step forecast level + trend.",
         params=(
-            Param("alpha", "weight of the new close in the level", 0.2, "greater than 0, at most 1"),
+            Param("alpha", "weight of the new close in the level", 0.2,
+                  "greater than 0, at most 1"),
             Param("beta", "weight of the new level change in the trend", 0.1,
                   "greater than 0, at most 1"),
         ),
