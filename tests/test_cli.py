@@ -64,10 +64,38 @@ def test_scan_json_and_demo_print_the_raw_result(files):
 def test_indicators_lists_the_catalogue():
     out = cli("indicators", "--search", "bollinger")
     assert out.returncode == 0
-    assert "BollingerBands(count, real)  [close series]  outputs: value, upper, middle, lower, stddev" \
-        in out.stdout.splitlines()
-    assert all("bollinger" in ln.lower() for ln in out.stdout.splitlines())
+    lines = out.stdout.splitlines()
+    assert "BollingerBands(period=20, k=2.0)  [TA-Lib BBANDS]  outputs: upper, middle, lower, " \
+        "stddev" in lines
+    assert "Bollinger(period=20, k=2.0)  = BollingerBands  [TA-Lib BBANDS]  outputs: upper, " \
+        "middle, lower, stddev" in lines
     assert len(cli("indicators").stdout.splitlines()) == len(quorva_screener.indicators.catalogue())
+
+
+@pytest.mark.parametrize("needle, found", [
+    ("BBANDS", "BollingerBands"),     # a TA-Lib function name
+    ("willr", "WilliamsR"),
+    ("hull", "Hma"),                  # a word of the description only
+    ("plus_di", "Adx"),               # an output name
+])
+def test_indicators_search_reaches_descriptions_and_talib_names(needle, found):
+    names = [ln.split("(")[0] for ln in cli("indicators", "--search", needle).stdout.splitlines()]
+    assert found in names
+
+
+def test_indicators_show_prints_one_entry():
+    out = cli("indicators", "--show", "MacdIndicator")
+    assert out.returncode == 0
+    lines = out.stdout.splitlines()
+    assert lines[0] == "MacdIndicator(fast=12, slow=26, signal=9)    [Multi-line oscillators " \
+        "and chart transforms]"
+    assert "  fast=12   bars of the fast EMA (count: 1 to 16777216, less than slow)" in lines
+    assert "  histogram  MACD line minus signal line" in lines
+    assert "Warm-up: slow + signal - 1 steps (34 with the defaults)" in lines
+    assert "TA-Lib: MACD" in lines
+    assert any(ln.startswith("Note: Seeds the fast EMA") for ln in lines)
+    assert cli("indicators", "--show", "Rsi").stdout.splitlines()[5:7] == [
+        "Outputs: the value only", "Range: 0 to 100"]
 
 
 @pytest.mark.parametrize("args, message", [
@@ -79,6 +107,8 @@ def test_indicators_lists_the_catalogue():
     (["scan", "spec.json", "spec.json", "--json"], None),
     (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
+    (["indicators", "--show", "BBANDS"], "unknown indicator type: BBANDS (did you mean "
+     "BollingerBands?)"),
 ])
 def test_failures_are_one_line(files, args, message):
     (files / "bad.json").write_text('{"universe": [], "condition": {"type": "all", "conditions": []}}')
@@ -116,6 +146,19 @@ def test_condition_held_agrees_with_a_scan_at_every_bar():
         assert held[n - 1] == matched
     assert held.any() and not held.all()
     assert [n["name"] for n in indicator_nodes(demo.SPEC)] == ["Sma", "Ema"]
+
+
+def test_plot_draws_an_indicator_given_surplus_parameters_as_the_engine_reads_it():
+    pytest.importorskip("matplotlib")
+    import numpy as np
+    from quorva_screener.plot import _lines
+
+    bars = np.array([[i, 10.0 + i, 11.0 + i, 9.0 + i, 10.0 + i, 1.0] for i in range(10)])
+    node = {"kind": "indicator", "name": "Sma", "params": [3, 99]}
+    spec = {"universe": ["A"], "condition": {"type": "cmp", "left": node, "op": "gt",
+                                             "right": {"kind": "const", "value": 0}}}
+    (label, line), = _lines(spec, bars, None)
+    assert label.startswith("Sma(3,99)") and line[2:].tolist() == [11.0 + i for i in range(8)]
 
 
 def test_parquet_and_csv_tables_scan_like_the_json(files, tmp_path):

@@ -205,9 +205,11 @@ def _construction_cases(name):
 
 @pytest.mark.parametrize("name", BUILT)
 def test_construction_messages(name):
+    from quorva_screener import _indicators
+
     for params, reason in _construction_cases(name):
         with pytest.raises(ValueError) as err:
-            ind.Indicator(name, params)
+            _indicators.Indicator(name, params)  # the library's own reading, no defaults filled
         assert str(err.value) == f"invalid parameters for indicator {name}: {reason}"
     counts = [i for i, k in enumerate(ENTRIES[name].params) if k == "count"]
     if counts and name not in ACCEPTS_ABOVE_MAX_PERIOD:

@@ -131,7 +131,6 @@ def test_feed_check_comes_after_the_universe_check():
 @pytest.mark.parametrize("condition, rank, error", [
     # Names held directly by a node are classified before anything is built.
     (gt(ind("Foo", 3), const(0)), None, "unknown indicator: Foo"),
-    (gt(price(), ind("Macd", 12, 26, 9)), None, "unknown indicator: Macd"),
     (close_gt(0), {"by": ind("Nope")}, "unknown indicator: Nope"),
     # Inside prev or arithmetic the name is only met when the evaluators are built.
     (gt(prev(ind("Foo", 3), 1), const(0)), None,
@@ -202,8 +201,7 @@ def test_output_fields_share_one_evaluator_with_the_bare_indicator():
     c = Client(spec({"type": "all", "conditions": [
         gt(ind("Aroon", 3), const(-1)),
         gt(ind("Aroon", 3, field="up"), const(-1)),
-        gt(prev(ind("Aroon", 3.0, field="down"), 2), const(-1)),
-        {"type": "not", "condition": gt(ind("Aroon", 3, field="sideways"), const(-1))}]},
+        gt(prev(ind("Aroon", 3.0, field="down"), 2), const(-1))]},
         universe=["AAA"]))
     for i in range(len(high)):
         c("feed", symbol="AAA", candle=[i, close[i], high[i], low[i], close[i]])

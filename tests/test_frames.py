@@ -133,7 +133,7 @@ def test_bad_frames_name_the_symbol_and_column(edit, message):
 def test_screener_errors_carry_the_screeners_own_message():
     with pytest.raises(qs.ScreenerError, match="^bad spec: universe is empty$"):
         qs.scan({"universe": [], "condition": S.all_()}, {})
-    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Nope", 3), ">", 1))
+    spec = S.scan_spec(["AAA"], S.cmp({"kind": "indicator", "name": "Nope", "params": [3]}, ">", 1))
     raw = json.loads(raw_scan(spec, {"AAA": MARKET["SYM01"]}))["error"]
     with pytest.raises(qs.ScreenerError) as err:
         qs.scan(spec, {"AAA": pandas_frame(MARKET["SYM01"])})
@@ -197,6 +197,24 @@ def test_spec_constructors_write_the_schema():
         S.cmp(close, "=>", 1)
     with pytest.raises(ValueError, match="unknown price field 'last'"):
         S.price("last")
+
+
+def test_spec_ind_takes_names_and_defaults_and_refuses_what_cannot_match():
+    assert S.ind("MacdIndicator", slow=30, field="histogram") == {
+        "kind": "indicator", "name": "MacdIndicator", "params": [12, 30, 9], "field": "histogram"}
+    assert S.ind("Rsi")["params"] == [14]
+    assert S.ind("Bollinger", 10, field="upper")["params"] == [10, 2.0]
+    for call, message in [
+        (lambda: S.ind("MacdIndicator", field="hist"),
+         "MacdIndicator has no output 'hist' (did you mean histogram?); its outputs: macd, signal, "
+         "histogram"),
+        (lambda: S.ind("Rsi", field="signal"), "Rsi has no output 'signal' (it has no named outputs)"),
+        (lambda: S.ind("RSI", 14), "unknown indicator type: RSI (did you mean Rsi?)"),
+        (lambda: S.ind("Rsi", 14, 99), "Rsi takes 1 parameter (period), got 2"),
+    ]:
+        with pytest.raises(ValueError) as err:
+            call()
+        assert str(err.value) == message
 
 
 def test_standard_encoder_gives_the_same_scan(monkeypatch):

@@ -5,14 +5,17 @@ import math
 import numpy as np
 import pytest
 
+from quorva_screener import _indicators
 from quorva_screener import indicators as ind
 
 CATALOGUE = {e.name: e for e in ind.catalogue()}
 
 
 def build_error(name, params):
+    """The registry's own message: the native type reads the list as given (the Python helpers
+    fill defaults and refuse surplus parameters before the registry sees them)."""
     with pytest.raises(ValueError) as err:
-        ind.Indicator(name, params)
+        _indicators.Indicator(name, params)
     return str(err.value)
 
 
@@ -54,10 +57,9 @@ def test_alias_errors_name_the_canonical_type():
 
 
 def test_surplus_parameters_are_ignored_and_limits_accepted():
-    close = np.arange(1.0, 40.0)
-    a = ind.compute("Sma", [14, 99], close=close)["value"]
-    b = ind.compute("Sma", [14], close=close)["value"]
-    assert np.array_equal(a, b, equal_nan=True)
+    surplus, exact = _indicators.Indicator("Sma", [14, 99]), _indicators.Indicator("Sma", [14])
+    assert surplus.warmup == 14
+    assert [surplus.update(x) for x in range(1, 40)] == [exact.update(x) for x in range(1, 40)]
     assert ind.Indicator("Sma", [16777216]).warmup == 16777216
 
 

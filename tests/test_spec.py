@@ -12,6 +12,13 @@ CMP = {"type": "cmp", "left": CLOSE, "op": "gt", "right": {"kind": "const", "val
 ALL = {"type": "all", "conditions": []}
 
 
+def IND(name, params, field=None):
+    node = {"kind": "indicator", "name": name, "params": params}
+    if field is not None:
+        node["field"] = field
+    return node
+
+
 def spec(condition=None, **extra):
     doc = {"universe": ["AAA", "BBB"], "condition": ALL if condition is None else condition}
     doc.update(extra)
@@ -245,6 +252,21 @@ VALIDATION = [
     (spec({"type": "all", "conditions": [
         {"type": "breadth", "inner": {"type": "breadth", "inner": ALL, "op": "gt", "ratio": 0.5}, "op": "gt", "ratio": 0.5},
         {"type": "rising", "expr": CLOSE, "bars": 0}]}), "rising/falling needs a lookback of at least 1 bar"),
+    # an output name the type does not publish: the screen could never match
+    (spec(CMP | {"left": IND("MacdIndicator", [12, 26, 9], "hist")}),
+     'MacdIndicator has no output "hist" (its outputs: macd, signal, histogram)'),
+    (spec(CMP | {"left": IND("Macd", [12, 26, 9], "hist")}),
+     'Macd has no output "hist" (its outputs: macd, signal, histogram)'),
+    (spec(CMP | {"left": IND("Rsi", [14], "signal")}),
+     'Rsi has no output "signal" (it has no named outputs; leave out "field")'),
+    (spec({"type": "between", "value": CLOSE, "low": CLOSE,
+           "high": {"kind": "prev", "of": {"kind": "mul", "left": CLOSE, "right": IND("Bollinger", [20, 2], "upper_band")}, "bars": 1}}),
+     'Bollinger has no output "upper_band" (its outputs: upper, middle, lower, stddev)'),
+    (spec(ALL, rank={"by": IND("Adx", [14], "di_plus")}),
+     'Adx has no output "di_plus" (its outputs: plus_di, minus_di, adx)'),
+    # the breadth nesting rule runs before the output rule
+    (spec({"type": "breadth", "inner": {"type": "breadth", "inner": ALL, "op": "gt", "ratio": 0.5}, "op": "gt",
+           "ratio": 0.5}, rank={"by": IND("Rsi", [14], "x")}), "breadth condition nested inside another breadth"),
 ]
 
 
@@ -258,3 +280,32 @@ def test_validation_rules_in_order(doc, message):
 def test_rising_with_a_lookback_of_one_passes():
     doc = spec({"type": "all", "conditions": [{"type": "not", "condition": {"type": "rising", "expr": CLOSE, "bars": 1}}]})
     assert construct(json.dumps(doc)) is None
+
+
+def test_a_spec_failing_the_output_rule_leaves_the_installed_spec_and_store():
+    s = Screener(json.dumps(spec(CMP)))
+    assert s.command('{"cmd":"feed","symbol":"AAA","candle":[1,100,102,99,101,10]}') == '{"ok":true}'
+    bad = spec(CMP | {"left": IND("Stochastic", [14, 3], "signal")})
+    assert json.loads(s.command(json.dumps({"cmd": "set_spec", "spec": bad})))["error"] == (
+        'bad spec: Stochastic has no output "signal" (its outputs: k, d)')
+    assert json.loads(s.command('{"cmd":"evaluate"}'))["matches"][0]["symbol"] == "AAA"
+
+
+@pytest.mark.parametrize("name, canonical, field", [("Macd", "MacdIndicator", "signal"),
+                                                     ("Bollinger", "BollingerBands", "upper")])
+def test_an_alias_is_accepted_wherever_its_type_is(name, canonical, field):
+    closes = [100 + (i * 7) % 11 for i in range(60)]
+    candles = [[i, c, c + 1, c - 1, c, 10] for i, c in enumerate(closes)]
+    values = {}
+    for n in (name, canonical):
+        params = [12, 26, 9] if n.startswith("Macd") else [20, 2]
+        doc = spec({"type": "all", "conditions": [
+            {"type": "cmp", "left": IND(n, params, field), "op": "gt", "right": {"kind": "const", "value": -1e9}},
+            {"type": "cmp", "left": IND(n, params), "op": "gt", "right": {"kind": "const", "value": -1e9}}]}, rank={"by": IND(n, params, field)})
+        s = Screener(json.dumps(doc))
+        scanned = json.loads(s.command(json.dumps({"cmd": "scan", "data": {"AAA": candles}})))
+        for c in candles:
+            assert s.command(json.dumps({"cmd": "feed", "symbol": "AAA", "candle": c})) == '{"ok":true}'
+        assert json.loads(s.command('{"cmd":"evaluate"}')) == scanned
+        values[n] = [m["score"] for m in scanned["matches"]]
+    assert values[name] == values[canonical] and values[name]

@@ -761,7 +761,7 @@ PyType_Slot kIndicatorSlots[] = {
 };
 
 PyType_Spec kIndicatorSpec = {"quorva_screener.indicators.Indicator", sizeof(IndicatorObject), 0,
-                              Py_TPFLAGS_DEFAULT, kIndicatorSlots};
+                              Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, kIndicatorSlots};
 
 PyMethodDef kMethods[] = {
     {"catalogue", py_catalogue, METH_NOARGS,

@@ -2,7 +2,7 @@
 
     quorva-screener scan SPEC.json DATA [--json]
     quorva-screener demo [--write DIR]
-    quorva-screener indicators [--search TEXT]
+    quorva-screener indicators [--search TEXT | --show NAME]
     quorva-screener plot SPEC.json DATA --symbol AAA -o out.png
 
 DATA is a JSON file holding the scan's "data" object (symbol -> candles or series), a CSV or
@@ -274,23 +274,36 @@ def write_demo(folder: Path) -> None:
 
 
 def cmd_indicators(args: argparse.Namespace) -> None:
-    from .indicators import catalogue
+    from ._docs.render import text
+    from .indicators import catalogue, describe
 
+    if args.show:
+        try:
+            print(text(describe(args.show)))
+        except ValueError as err:
+            raise CliError(str(err))
+        return
     needle = (args.search or "").lower()
     shown = 0
     for e in catalogue():
-        text = " ".join([e.name, e.alias_of or "", e.kind, e.feed, *e.suffixes]).lower()
-        if needle and needle not in text:
+        d = e.doc
+        text_ = " ".join([e.name, e.alias_of or "", e.kind, e.feed, *e.suffixes, d.summary,
+                          d.family, *d.talib, *(p.name for p in d.params)]).lower()
+        if needle and needle not in text_:
             continue
-        params = ", ".join(e.params)
+        params = ", ".join(f"{p.name}={p.default}" for p in d.params)
         line = f"{e.name}({params})"
         if e.alias_of:
             line += f"  = {e.alias_of}"
-        line += f"  [{e.kind}"
-        line += f"; feed {e.feed}]" if e.feed != "none" else "]"
+        if d.talib:
+            line += f"  [TA-Lib {', '.join(d.talib)}]"
+        if e.feed != "none":
+            line += f"  [feed {e.feed}]"
         if e.suffixes:
-            line += "  outputs: value, " + ", ".join(e.suffixes)
+            line += "  outputs: " + ", ".join(e.suffixes)
         print(line)
+        if args.long:
+            print(f"    {d.summary}")
         shown += 1
     if not shown:
         raise CliError(f"no indicator matches {args.search!r}")
@@ -330,8 +343,12 @@ def parser() -> argparse.ArgumentParser:
     d.set_defaults(run=cmd_demo)
 
     i = sub.add_parser("indicators", help="list the indicator catalogue")
-    i.add_argument("--search", metavar="TEXT", help="only entries whose name, kind, feed or "
-                                                     "outputs contain TEXT (any case)")
+    i.add_argument("--search", metavar="TEXT",
+                   help="only entries whose name, description, family, TA-Lib name, parameter "
+                        "or output names, kind or feed contain TEXT (any case)")
+    i.add_argument("--show", metavar="NAME", help="everything about one indicator: parameters "
+                                                  "and defaults, outputs, range, warm-up, notes")
+    i.add_argument("--long", action="store_true", help="print each entry's description too")
     i.set_defaults(run=cmd_indicators)
 
     g = sub.add_parser("plot", help="plot one symbol's close, the spec's indicators and the bars "

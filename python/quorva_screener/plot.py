@@ -98,10 +98,13 @@ def condition_held(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str
 def _lines(spec: Mapping[str, Any], bars: np.ndarray,
            reference: Optional[np.ndarray]) -> List[Tuple[str, np.ndarray]]:
     out = []
+    signatures = {e.name: len(e.params) for e in indicators.catalogue()}
     for node in indicator_nodes(spec):
+        # The engine ignores parameters beyond the signature; the Python helpers refuse them.
+        params = list(node.get("params", []))[:signatures.get(node["name"], None)]
         try:
             values = indicators.compute(
-                node["name"], node.get("params", []), open=bars[:, 1], high=bars[:, 2],
+                node["name"], params, open=bars[:, 1], high=bars[:, 2],
                 low=bars[:, 3], close=bars[:, 4], volume=bars[:, 5],
                 time=bars[:, 0].astype(np.int64), reference=reference)
         except ValueError:

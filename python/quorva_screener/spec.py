@@ -21,7 +21,7 @@ from __future__ import annotations
 from typing import Any, Dict, Iterable, List, Optional, Union
 
 __all__ = [
-    "Node", "OPERATORS", "PRICE_FIELDS", "METRICS",
+    "Node", "OPERATORS", "PRICE_FIELDS", "METRICS", "METRIC_MEANINGS",
     "const", "price", "ind", "prev", "add", "sub", "mul", "div",
     "cmp", "cross_section", "breadth", "between", "rising", "falling", "all_", "any_", "not_",
     "rank", "breadth_settings", "scan_spec",
@@ -33,6 +33,16 @@ ExprLike = Union[Node, int, float]
 OPERATORS = ("gt", "ge", "lt", "le", "eq", "ne", "crosses_above", "crosses_below")
 PRICE_FIELDS = ("open", "high", "low", "close", "volume", "hlc3", "ohlc4")
 METRICS = ("rank", "percentile_rank", "z_score")
+
+# What each cross-section metric reads, over the ready symbols whose value is present and finite.
+METRIC_MEANINGS = {
+    "rank": "1 for the highest value, 2 for the next, ...; equal values in symbol order",
+    "percentile_rank": "0 to 1: the share of the other symbols with a strictly smaller value "
+                       "(1 = the highest, 0 = the lowest; 0 when only one symbol counts); "
+                       "not the 0 to 100 scale of RollingPercentileRank",
+    "z_score": "(value - mean) / population standard deviation; 0 for all when every value is "
+               "the same",
+}
 
 _SYMBOLS = {">": "gt", ">=": "ge", "<": "lt", "<=": "le", "==": "eq", "!=": "ne"}
 
@@ -75,10 +85,16 @@ def price(field: str = "close") -> Node:
     return {"kind": "price", "field": field}
 
 
-def ind(name: str, *params: float, field: Optional[str] = None) -> Node:
-    """An indicator value, ``ind("Rsi", 14)``; ``field`` picks a named output ("signal", ...)."""
-    node: Node = {"kind": "indicator", "name": name, "params": list(params)}
+def ind(name: str, *params: float, field: Optional[str] = None, **named: float) -> Node:
+    """An indicator value, ``ind("Rsi", 14)``, ``ind("Rsi", period=14)`` or ``ind("Rsi")`` for
+    the defaults; ``field`` picks a named output ("signal", ...). Unknown names, parameters and
+    outputs raise ``ValueError`` naming what is accepted."""
+    from .indicators import check_field, resolve_params
+
+    node: Node = {"kind": "indicator", "name": name,
+                  "params": resolve_params(name, params, named)}
     if field is not None:
+        check_field(name, field)
         node["field"] = field
     return node
 
@@ -112,7 +128,14 @@ def cmp(left: ExprLike, op: str, right: ExprLike) -> Node:
 
 
 def cross_section(expr: ExprLike, metric: str, op: str, value: float) -> Node:
-    """The symbol's rank, percentile_rank or z_score of ``expr`` across the market, compared."""
+    """The symbol's rank, percentile_rank or z_score of ``expr`` across the market, compared:
+    ``cross_section(ind("Roc", 20), "percentile_rank", ">=", 0.9)`` keeps the top tenth.
+
+    - rank: 1 for the highest value, 2 for the next, ...
+    - percentile_rank: 0 to 1, the share of the other symbols with a strictly smaller value
+      (1 = the highest, 0 = the lowest).
+    - z_score: (value - mean) / population standard deviation.
+    """
     if metric not in METRICS:
         raise ValueError(f"unknown metric {metric!r}; expected one of {', '.join(METRICS)}")
     return {"type": "cross_section", "expr": _expr(expr), "metric": metric, "op": _op(op),

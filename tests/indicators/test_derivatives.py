@@ -309,8 +309,10 @@ MESSAGES = [
 
 @pytest.mark.parametrize("name,params,message", MESSAGES)
 def test_construction_messages(name, params, message):
+    from quorva_screener import _indicators
+
     with pytest.raises(ValueError) as err:
-        ind.Indicator(name, params)
+        _indicators.Indicator(name, params)  # the library's reading, no defaults filled
     assert str(err.value) == f"invalid parameters for indicator {name}: {message}"
 
 

@@ -41,3 +41,9 @@ class Doc:
     note: Optional[str] = None       # where our definition departs from the most common one
     talib: Tuple[str, ...] = ()      # TA-Lib function names computing the same quantity
     family: str = field(default="")  # filled from the module that holds the row
+
+    def __str__(self) -> str:
+        """The plain-text entry, as ``quorva-screener indicators --show`` prints it."""
+        from .render import text
+
+        return text(self)

@@ -31,6 +31,13 @@ bool FeedPresence::supplies(FeedRequirement need) const {
 
 namespace {
 
+// The feed of a name as the plan needs it: an alias takes its canonical type's requirement.
+std::optional<FeedRequirement> feed_of(const std::string& name) {
+  const indicators::CatalogueEntry* entry = indicators::find_entry(name);
+  if (entry != nullptr && !entry->alias_of.empty()) return indicators::required_feed(entry->alias_of);
+  return indicators::required_feed(name);
+}
+
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
@@ -73,7 +80,7 @@ class Compiler {
   // An expression held directly by a condition node (or the rank): its feed is checked per step.
   std::unique_ptr<Node> direct(const Expr& e) {
     if (e.kind == Expr::Kind::Indicator) {
-      plan_.direct_indicators.push_back({e.name, indicators::required_feed(e.name)});
+      plan_.direct_indicators.push_back({e.name, feed_of(e.name)});
     }
     return expr(e);
   }
@@ -125,7 +132,7 @@ class Compiler {
     if (new_slot) ++plan_.slots;
     n.slot = slot_it->second;
 
-    if (auto req = indicators::required_feed(e.name); req && *req == FeedRequirement::Sections) {
+    if (auto req = feed_of(e.name); req && *req == FeedRequirement::Sections) {
       plan_.needs_sections = true;
     }
 

@@ -1,6 +1,7 @@
 // The rules a read specification must pass before it is installed, in the order they apply.
 #include <cmath>
 
+#include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/text.hpp"
 #include "quorva/screener/spec.hpp"
 
@@ -64,6 +65,48 @@ bool nested_breadth(const Condition& c) {
   }
 }
 
+// The first indicator "field" that names no output of its type, in evaluation order: a screen
+// reading it could never match, which would look like a market without matches. Unknown type
+// names are left to the evaluator build, which reports them with the registry's message.
+std::optional<std::string> field_fault(const Expr& e) {
+  if (e.kind == Expr::Kind::Indicator && e.output) {
+    const indicators::CatalogueEntry* entry = indicators::find_entry(e.name);
+    if (entry == nullptr) return std::nullopt;
+    for (std::string_view suffix : entry->suffixes) {
+      if (suffix == *e.output) return std::nullopt;
+    }
+    if (entry->suffixes.empty()) {
+      return fill("{} has no output \"{}\" (it has no named outputs; leave out \"field\")",
+                  {e.name, *e.output});
+    }
+    std::string names;
+    for (std::string_view suffix : entry->suffixes) {
+      if (!names.empty()) names += ", ";
+      names += suffix;
+    }
+    return fill("{} has no output \"{}\" (its outputs: {})", {e.name, *e.output, names});
+  }
+  for (const Expr* child : {e.left.get(), e.right.get()}) {
+    if (child == nullptr) continue;
+    if (auto m = field_fault(*child)) return m;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> field_fault(const Condition& c) {
+  for (const Expr* e : {c.left.get(), c.right.get(), c.low.get(), c.high.get()}) {
+    if (e == nullptr) continue;
+    if (auto m = field_fault(*e)) return m;
+  }
+  if (c.inner) {
+    if (auto m = field_fault(*c.inner)) return m;
+  }
+  for (const auto& child : c.children) {
+    if (auto m = field_fault(child)) return m;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> validate(const ScanSpec& spec) {
@@ -87,6 +130,10 @@ std::optional<std::string> validate(const ScanSpec& spec) {
   }
   if (!lookback_ok(spec.condition)) return "rising/falling needs a lookback of at least 1 bar";
   if (nested_breadth(spec.condition)) return "breadth condition nested inside another breadth";
+  if (auto m = field_fault(spec.condition)) return m;
+  if (spec.rank) {
+    if (auto m = field_fault(spec.rank->by)) return m;
+  }
   return std::nullopt;
 }
 
