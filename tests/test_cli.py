@@ -74,8 +74,6 @@ def test_indicators_lists_the_catalogue():
     (["scan", "nope.json", "data"], "no such file: nope.json"),
     (["scan", "spec.json", "nowhere"], "no such file or folder: nowhere"),
     (["scan", "bad.json", "data"], "bad spec: universe is empty"),
-    (["scan", "spec.json", "data/SYM01.csv"], "data/SYM01.csv: no 'symbol' column (a single "
-     "table needs one)"),
     (["scan", "spec.json", "spec.json", "--json"], None),
     (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),

@@ -567,7 +567,9 @@ def scan_data(data: Any, progress: Optional[bool] = False,
     out = {}
     for symbol in _progress(list(data), "converting", progress):
         try:
-            columns = to_columns(str(symbol), data[symbol])
+            frame = data[symbol]
+            columns = arrow_table(frame) if _module(frame) == "pyarrow" else \
+                to_columns(str(symbol), frame)
         except ScreenerError as err:
             if bad is None:
                 raise
