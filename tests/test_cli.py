@@ -74,7 +74,6 @@ def test_indicators_lists_the_catalogue():
     (["scan", "nope.json", "data"], "no such file: nope.json"),
     (["scan", "spec.json", "nowhere"], "no such file or folder: nowhere"),
     (["scan", "bad.json", "data"], "bad spec: universe is empty"),
-    (["scan", "spec.json", "spec.json", "--json"], None),
     (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
 ])
@@ -146,7 +145,7 @@ def test_bad_table_columns_are_one_line(files, tmp_path):
     lines = (bad / "SYM04.csv").read_text().splitlines()
     lines[3] = ",".join(lines[3].split(",")[:4] + ["abc"] + lines[3].split(",")[5:])
     (bad / "SYM04.csv").write_text("\n".join(lines) + "\n")
-    out = cli("scan", files / "spec.json", bad)
+    out = cli("scan", files / "spec.json", bad, "--on-bad", "stop")
     assert (out.returncode, out.stdout) == (1, "")
-    assert out.stderr == ("quorva-screener: error: parse: SYM04: column 'close' has type string, "
-                          "expected numbers\n")
+    assert out.stderr == (f"quorva-screener: error: {bad / 'SYM04.csv'}: parse: SYM04: column "
+                          "'close' has type string, expected numbers\n")

@@ -547,6 +547,8 @@ def arrow_table(data: Any) -> Any:
         table = table.filter(keep)
     if "volume" in names:
         vol = table.column("volume")
+        if pa.types.is_integer(vol.type) and vol.null_count:  # a blank volume in a CSV file
+            vol = pc.cast(vol, pa.float64())
         if pa.types.is_floating(vol.type) and (vol.null_count or not pc.all(
                 pc.fill_null(pc.is_finite(vol), False)).as_py()):
             fixed = pc.if_else(pc.fill_null(pc.is_finite(vol), False), vol, 0.0)
@@ -644,8 +646,10 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         raise ScreenerError(faults[known[0]])  # type: ignore[index]
     if bad is not None:
         bad.update((s, faults[s]) for s in known)  # type: ignore[index]
-    if members is not None and isinstance(data, Mapping) and not is_long_table(data):
-        data = {k: v for k, v in data.items() if str(k) in members}
+    if isinstance(data, Mapping) and not is_long_table(data):
+        # Read in symbol order, as the screener checks them, so that "stop" names the first.
+        data = {k: data[k] for k in sorted(data, key=lambda k: str(k).encode("utf-8"))
+                if members is None or str(k) in members}
     native = scan_data(data, progress, bad)
     series = _json_series(data, progress, bad) if native is None else None
     while True:

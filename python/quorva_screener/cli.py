@@ -279,9 +279,20 @@ def _dates_as_timestamps(path: Path, table: Any) -> Any:
         return table  # a blank time, named as such
     try:
         parsed = _parse_dates(path.stem, column)
-    except ScreenerError as err:
-        raise FileFault(f"{path}: {err}") from None
-    stamps = pa.array(parsed.to_numpy().astype("datetime64[ms]"), pa.timestamp("ms", tz="UTC"))
+    except ScreenerError:
+        # Name the first text that is no date, with its row and symbol.
+        for row, value in enumerate(column):
+            try:
+                _parse_dates(path.stem, pd.Series([value], dtype=object))
+            except ScreenerError as err:
+                symbol = (table.column("symbol")[row].as_py() if "symbol" in table.column_names
+                          else path.stem)
+                reason = str(err).split(" (", 1)[-1]
+                raise CliError(f"{path}: {symbol}: column 'time' must hold integers or datetimes "
+                               f"(row {row}: {reason}") from None
+        raise
+    millis = parsed.dt.tz_convert("UTC").dt.tz_localize(None).to_numpy().astype("datetime64[ms]")
+    stamps = pa.array(millis.astype(np.int64), pa.int64())
     return table.set_column(table.column_names.index("time"), "time", stamps)
 
 
