@@ -326,3 +326,46 @@ def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only():
     assert result.raw == raw_scan(spec, {"AAA": rows, "CCC": rows})
     with pytest.raises(qs.ScreenerError, match="^bad spec: universe is empty$"):
         qs.scan(dict(spec, universe=[]), table, on_bad="skip")  # not a symbol's fault
+
+
+# The base install: neither pandas nor pyarrow ---------------------------------------------------
+
+BASE_ONLY = ("import sys\n"
+             "for name in ('pandas', 'pyarrow', 'polars'): sys.modules[name] = None\n"
+             "from quorva_screener.cli import main\n"
+             "sys.exit(main(sys.argv[1:]))\n")
+
+
+@pytest.mark.parametrize("aaa_rows, aaa, skipped", [
+    ("AAA,1,1,2,0.5,1.5,10\n", [[1, 1, 2, 0.5, 1.5, 10]], None),
+    ("AAA,1,1,2,0.5,1.5,\nAAA,2,1,2,0.5,1.5,7\n",
+     [[1, 1, 2, 0.5, 1.5, 0], [2, 1, 2, 0.5, 1.5, 7]], None),
+    ("AAA,1,1,2,0.5,1.5,1\nAAA,,1,2,0.5,1.5,1\n", None, "{f}: AAA: column 'time' is blank at row 1"),
+    ("AAA,1,1,2,0.5,1.5,1\nAAA,2,1,2,,1.5,1\n", None, "{f}: AAA: column 'low' is blank at row 1"),
+    ("AAA,1,1,2,0.5,1.5,1\nAAA,10000000000000000000,1,2,0.5,1.5,1\n", None,
+     "{f}: AAA: column 'time' at row 1 does not fit in int64 milliseconds"),
+])
+def test_the_base_install_reads_csv_right(tmp_path, spec_file, aaa_rows, aaa, skipped):
+    path = tmp_path / "d.csv"
+    path.write_text(HEAD + aaa_rows + BBB_ROWS)
+    env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT)
+    out = subprocess.run([sys.executable, "-c", BASE_ONLY, "scan", str(spec_file), str(path),
+                          "--json"], capture_output=True, text=True, env=env, timeout=120)
+    data = {"BBB": BBB} if aaa is None else {"AAA": aaa, "BBB": BBB}
+    assert (out.returncode, out.stdout) == (0, raw_scan(SPEC, data) + "\n")
+    assert out.stderr == ("" if skipped is None else
+                          f"quorva-screener: skipped AAA: {skipped.format(f=path)}\n")
+
+
+def test_the_base_install_reads_iso_dates_and_one_row_files_in_a_folder(tmp_path, spec_file):
+    folder = tmp_path / "data"
+    folder.mkdir()
+    (folder / "AAA.csv").write_text("Date,Open,High,Low,Close,Volume\n2020-01-01,1,2,0.5,1.5,10\n")
+    (folder / "BBB.csv").write_text("time,open,high,low,close,volume\n"
+                                    "2020-01-01 00:00:00,10,11,9,10,5\n2020-01-02,10,12,9,11,6\n")
+    env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT)
+    out = subprocess.run([sys.executable, "-c", BASE_ONLY, "scan", str(spec_file), str(folder),
+                          "--json"], capture_output=True, text=True, env=env, timeout=120)
+    bbb = [[T0 + DAY * i] + r[1:] for i, r in enumerate(BBB)]
+    expected = raw_scan(SPEC, {"AAA": [[T0, 1, 2, 0.5, 1.5, 10]], "BBB": bbb}) + "\n"
+    assert (out.returncode, out.stderr, out.stdout) == (0, "", expected)

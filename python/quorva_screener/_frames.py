@@ -181,6 +181,12 @@ def _times(symbol: str, column: Any) -> np.ndarray:
         if all(isinstance(v, str) for v in column):
             column = _parse_dates(symbol, column)
     values = np.atleast_1d(_numpy(column))
+    if values.dtype.kind in "OU" and all(isinstance(v, str) for v in values):
+        try:  # ISO dates and timestamps, without pandas
+            values = values.astype(str).astype("datetime64[ms]")
+        except ValueError as err:
+            raise ScreenerError(f"{symbol}: column 'time' must hold integers or datetimes "
+                                f"({err})") from None
     if values.dtype.kind == "M":
         if np.isnat(values).any():
             raise ScreenerError(f"{symbol}: column 'time' has a missing time at row "

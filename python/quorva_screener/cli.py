@@ -164,14 +164,15 @@ def _blank_fault(path: Path, symbol: str, table: Any) -> None:
                             f"{int(np.flatnonzero(blank)[0])}")
 
 
-def _split_by_symbol(path: Path, table: Any) -> Dict[str, Any]:
+def _split_by_symbol(path: Path, table: Any,
+                     faults: Optional[Dict[str, str]] = None) -> Dict[str, Any]:
     """A table with a symbol column as one table per symbol; a table without one is the
-    history of a single symbol named after the file."""
+    history of a single symbol named after the file. A symbol with a blank time or price is
+    recorded in ``faults`` (raised without it)."""
     table = _named(table)
     if "symbol" not in _columns_of(table):
-        _blank_fault(path, path.stem, table)
-        return {path.stem: table}
-    if isinstance(table, dict):
+        out = {path.stem: table}
+    elif isinstance(table, dict):
         symbols = np.asarray(table["symbol"]).astype(str)
         out = {}
         for s in dict.fromkeys(symbols.tolist()):
@@ -180,8 +181,14 @@ def _split_by_symbol(path: Path, table: Any) -> Dict[str, Any]:
     else:
         out = {str(s): g.drop(columns="symbol").reset_index(drop=True)
                for s, g in table.groupby("symbol", sort=False)}
-    for s, t in out.items():
-        _blank_fault(path, s, t)
+    for s, t in list(out.items()):
+        try:
+            _blank_fault(path, s, t)
+        except FileFault as err:
+            if faults is None:
+                raise
+            faults[s] = str(err)
+            del out[s]
     return out
 
 
@@ -390,8 +397,13 @@ def read_scan_input(path: str, universe: Optional[Sequence[str]],
         data = read_data(path)
         return ScanInput(data, list(data))
     if not _pyarrow_available():
-        data = _split_by_symbol(p, _read_table(p))
-        return ScanInput(data, list(data), {s: path for s in data})
+        try:
+            faults: Dict[str, str] = {}
+            data = _split_by_symbol(p, _read_table(p), faults)
+        except FileFault as err:
+            raise CliError(str(err)) from None
+        symbols = list(data) + list(faults)
+        return ScanInput(data, symbols, {s: path for s in symbols}, faults)
     try:
         table = read_arrow_table(p)
     except FileFault as err:
