@@ -489,8 +489,9 @@ class ScanResult:
             try:
                 import polars as pl
             except ImportError:
-                raise ImportError("ScanResult.matches needs pandas or polars; "
-                                  "use ScanResult.rows without them") from None
+                raise ImportError("ScanResult.matches needs pandas or polars (pip install "
+                                  "'quorva_screener[frames]'); ScanResult.rows needs neither",
+                                  name="pandas") from None
             return pl.DataFrame({c: data[c] for c in columns})
         return pd.DataFrame({c: data[c] for c in columns}, columns=columns)
 
@@ -521,8 +522,8 @@ def arrow_table(data: Any) -> Any:
         import pyarrow as pa
         import pyarrow.compute as pc
     except ImportError:
-        raise ImportError("scanning one table of many symbols needs pyarrow "
-                          "(pip install pyarrow)") from None
+        raise ImportError("scanning one table of many symbols needs pyarrow; pip install "
+                          "'quorva_screener[frames]'", name="pyarrow") from None
     module = _module(data)
     if module == "pandas":
         frame = data

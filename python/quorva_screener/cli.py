@@ -708,8 +708,8 @@ def parser() -> argparse.ArgumentParser:
 
 
 # The extra that brings each optional dependency.
-EXTRAS = {"matplotlib": "cli", "rich": "cli", "pyarrow": "cli", "pandas": "frames",
-          "polars": "frames", "orjson": "frames"}
+EXTRAS = {"matplotlib": "cli", "rich": "cli", "pyarrow": "cli", "pandas": "cli",
+          "polars": "frames"}
 
 
 def missing_dependency(err: ImportError) -> str:
