@@ -164,6 +164,20 @@ def test_a_bad_file_in_a_folder_is_skipped_and_named(tmp_path, spec_file, conten
     assert stop.stderr == out.stderr.replace("skipped AAA", "error")
 
 
+def test_a_bad_entry_of_a_json_data_file_is_named(tmp_path, spec_file):
+    """The JSON reader's conversion message does not say which entry it is about; the scan
+    finds the entry and names it."""
+    path = tmp_path / "d.json"
+    path.write_text(json.dumps({"AAA": [[1, 1, 2, 0.5]], "BBB": BBB}))
+    message = (f"{path}: AAA: parse: data did not match any variant of untagged enum "
+               "SymbolInput")
+    out = cli("scan", spec_file, path, "--json")
+    assert (out.returncode, out.stdout) == (0, raw_scan(SPEC, {"BBB": BBB}) + "\n")
+    assert out.stderr == f"quorva-screener: skipped AAA: {message}\n"
+    out = cli("scan", spec_file, path, "--on-bad", "stop")
+    assert (out.returncode, out.stderr) == (1, f"quorva-screener: error: {message}\n")
+
+
 # Whole-run failures: one line, no traceback -------------------------------------------------
 
 @pytest.mark.parametrize("args, files, message", [
@@ -314,10 +328,11 @@ def test_on_bad_skip_reports_each_bad_symbol_and_scans_the_rest():
 
 
 def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only():
-    """The screener's own faults (here a time going back) come from its columnar reader."""
-    table = pa.table({"symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
-                      "time": [1, 2, 3, 1, 3, 2, 1, 2, 3],
-                      "open": [5.0] * 9, "high": [6.0] * 9, "low": [4.0] * 9, "close": [5.5] * 9})
+    """The screener's own faults (here a time going back) come from its columnar reader; the
+    column names are matched in any case."""
+    table = pa.table({"Symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
+                      "Date": [1, 2, 3, 1, 3, 2, 1, 2, 3],
+                      "Open": [5.0] * 9, "High": [6.0] * 9, "Low": [4.0] * 9, "CLOSE": [5.5] * 9})
     spec = dict(SPEC, universe=["AAA", "BBB", "CCC"])
     result = qs.scan(spec, table, on_bad="skip")
     assert result.bad == {"BBB": "parse: BBB: column 'time' is not strictly ascending at row 5 "

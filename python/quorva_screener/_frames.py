@@ -539,6 +539,9 @@ def arrow_table(data: Any) -> Any:
         table = data
     else:
         table = pa.table(data)
+    renames = canonical_names(table.column_names)
+    if renames:
+        table = table.rename_columns([renames.get(n, n) for n in table.column_names])
     names = set(table.column_names)
     if not all(c in names for c in PRICE_COLUMNS):
         return table  # the screener names the missing column
@@ -635,6 +638,16 @@ def _symbols_in(data: Any) -> List[str]:
     return [s for s in pc.unique(data.column("symbol")).to_pylist() if isinstance(s, str)]
 
 
+def _culprit(screener: Screener, series: Mapping[str, Any], error: str) -> Optional[str]:
+    """The symbol whose JSON series alone fails the scan with ``error`` (the JSON reader's
+    conversion messages do not name the entry they are about)."""
+    for symbol, value in series.items():
+        out = json.loads(screener.command(dumps({"cmd": "scan", "data": {symbol: value}})))
+        if isinstance(out, dict) and out.get("error") == error:
+            return symbol
+    return None
+
+
 def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: str = "stop",
                universe: Optional[Sequence[str]] = None,
                faults: Optional[Mapping[str, str]] = None) -> ScanResult:
@@ -668,9 +681,12 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         error = out.get("error") if isinstance(out, dict) and out.get("ok") is False else None
         if error is None:
             break
-        symbol = None if bad is None else fault_symbol(
-            error, _symbols_in(native if native is not None else series))
-        if symbol is None or symbol in bad:  # type: ignore[operator]
+        symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
+        if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):
+            symbol = _culprit(screener, series, error)
+            if symbol is not None:
+                error = f"{symbol}: {error}"
+        if bad is None or symbol is None or symbol in bad:
             raise ScreenerError(error)
         bad[symbol] = error  # type: ignore[index]
         if native is not None:

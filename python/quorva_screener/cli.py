@@ -395,7 +395,7 @@ def read_scan_input(path: str, universe: Optional[Sequence[str]],
         return out
     if p.suffix.lower() not in TABLE_SUFFIXES:
         data = read_data(path)
-        return ScanInput(data, list(data))
+        return ScanInput(data, list(data), {str(s): path for s in data})
     if not _pyarrow_available():
         try:
             faults: Dict[str, str] = {}
