@@ -36,11 +36,13 @@ DAY = 86_400_000
 
 
 def cli(*args, cwd=None, env=None):
-    env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""),
-               **(env or {}))
-    env.pop("COLUMNS", None) if "COLUMNS" not in (env or {}) else None
+    """The command line in a subprocess; its output is piped, so tables are not cut unless
+    ``env`` sets COLUMNS."""
+    full = {k: v for k, v in os.environ.items() if k != "COLUMNS"}
+    full.update(PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""),
+                **(env or {}))
     return subprocess.run([sys.executable, "-m", "quorva_screener.cli", *map(str, args)],
-                          capture_output=True, text=True, env=env, cwd=cwd, timeout=120)
+                          capture_output=True, text=True, env=full, cwd=cwd, timeout=120)
 
 
 @pytest.fixture
@@ -135,7 +137,8 @@ def test_a_bad_symbol_in_a_csv_is_skipped_and_named_or_stops_the_scan(tmp_path, 
     table = cli("scan", spec_file, path)
     assert table.stdout.splitlines()[-1] == "1 match; 1 scanned; bad data: AAA"
     out = cli("scan", spec_file, path, "--on-bad", "stop")
-    assert (out.returncode, out.stdout, out.stderr) == (1, "", f"quorva-screener: error: {message}\n")
+    assert (out.returncode, out.stdout) == (1, "")
+    assert out.stderr == f"quorva-screener: error: {message}\n"
 
 
 @pytest.mark.parametrize("content, message", [
@@ -158,7 +161,8 @@ def test_a_bad_file_in_a_folder_is_skipped_and_named(tmp_path, spec_file, conten
         assert out.stderr.startswith(f"quorva-screener: skipped AAA: {folder / 'AAA.csv'}: "
                                      "cannot read (") and out.stderr.count("\n") == 1
     else:
-        assert out.stderr == f"quorva-screener: skipped AAA: {message.format(f=folder / 'AAA.csv')}\n"
+        message = message.format(f=folder / "AAA.csv")
+        assert out.stderr == f"quorva-screener: skipped AAA: {message}\n"
     stop = cli("scan", spec_file, folder, "--on-bad", "stop")
     assert stop.returncode == 1 and stop.stdout == "" and stop.stderr.count("\n") == 1
     assert stop.stderr == out.stderr.replace("skipped AAA", "error")
@@ -204,14 +208,16 @@ def test_failures_are_one_line(tmp_path, spec_file, args, files, message):
     for name, content in files.items():
         (tmp_path / name).write_bytes(content)
     out = cli(*args, cwd=tmp_path)
-    assert (out.returncode, out.stdout, out.stderr) == (1, "", f"quorva-screener: error: {message}\n")
+    assert (out.returncode, out.stdout) == (1, "")
+    assert out.stderr == f"quorva-screener: error: {message}\n"
     assert (tmp_path / "d.csv").read_text() == HEAD + GOOD_A + BBB_ROWS
 
 
 def test_a_missing_optional_dependency_names_the_extra(tmp_path, spec_file):
     (tmp_path / "d.csv").write_text(HEAD + GOOD_A + BBB_ROWS)
     code = ("import sys; sys.modules['matplotlib'] = None; from quorva_screener.cli import main; "
-            f"sys.exit(main(['plot', {str(spec_file)!r}, 'd.csv', '--symbol', 'AAA', '-o', 'a.png']))")
+            f"sys.exit(main(['plot', {str(spec_file)!r}, 'd.csv', '--symbol', 'AAA', "
+            "'-o', 'a.png']))")
     env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT)
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env,
                          cwd=tmp_path, timeout=120)
@@ -282,9 +288,11 @@ def frame(**changes):
 
 @pytest.mark.parametrize("data, message", [
     (frame(open=[5.0]), "AAA: column 'open' has 1 rows, expected 3 like column 'time'"),
-    (frame(volume=np.float64(1.0)), "AAA: column 'volume' has 1 rows, expected 3 like column 'time'"),
+    (frame(volume=np.float64(1.0)),
+     "AAA: column 'volume' has 1 rows, expected 3 like column 'time'"),
     (frame(close=[5.5, 5.5]), "AAA: column 'close' has 2 rows, expected 3 like column 'time'"),
-    (frame(time=[1.0, 2.0, 1e19]), "AAA: column 'time' at row 2 does not fit in int64 milliseconds"),
+    (frame(time=[1.0, 2.0, 1e19]),
+     "AAA: column 'time' at row 2 does not fit in int64 milliseconds"),
     (frame(time=np.array([1, 2, 2 ** 63], dtype=np.uint64)),
      "AAA: column 'time' at row 2 does not fit in int64 milliseconds"),
     (frame(time=[1.0, np.nan, 3.0]), "AAA: column 'time' has a missing time at row 1"),
@@ -355,7 +363,8 @@ BASE_ONLY = ("import sys\n"
     ("AAA,1,1,2,0.5,1.5,10\n", [[1, 1, 2, 0.5, 1.5, 10]], None),
     ("AAA,1,1,2,0.5,1.5,\nAAA,2,1,2,0.5,1.5,7\n",
      [[1, 1, 2, 0.5, 1.5, 0], [2, 1, 2, 0.5, 1.5, 7]], None),
-    ("AAA,1,1,2,0.5,1.5,1\nAAA,,1,2,0.5,1.5,1\n", None, "{f}: AAA: column 'time' is blank at row 1"),
+    ("AAA,1,1,2,0.5,1.5,1\nAAA,,1,2,0.5,1.5,1\n", None,
+     "{f}: AAA: column 'time' is blank at row 1"),
     ("AAA,1,1,2,0.5,1.5,1\nAAA,2,1,2,,1.5,1\n", None, "{f}: AAA: column 'low' is blank at row 1"),
     ("AAA,1,1,2,0.5,1.5,1\nAAA,10000000000000000000,1,2,0.5,1.5,1\n", None,
      "{f}: AAA: column 'time' at row 1 does not fit in int64 milliseconds"),

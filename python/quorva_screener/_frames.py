@@ -499,8 +499,8 @@ class ScanResult:
         return len(self.entries)
 
     def __repr__(self) -> str:
-        extra = "".join(f", {k}={v!r}" for k, v in (("missing", self.missing), ("stale", self.stale),
-                                                   ("bad", self.bad)) if v)
+        named = (("missing", self.missing), ("stale", self.stale), ("bad", self.bad))
+        extra = "".join(f", {k}={v!r}" for k, v in named if v)
         return f"ScanResult({len(self)} matches of {self.scanned} scanned: {self.symbols!r}{extra})"
 
 

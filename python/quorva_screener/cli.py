@@ -1,13 +1,16 @@
 """The ``quorva-screener`` command line: scan, demo, indicators and plot.
 
-    quorva-screener scan SPEC.json DATA [--json]
+    quorva-screener scan SPEC.json DATA [--json] [--limit N] [--csv PATH] [--parquet PATH]
+                         [--universe all] [--on-bad skip|stop]
     quorva-screener demo [--write DIR]
     quorva-screener indicators [--search TEXT]
     quorva-screener plot SPEC.json DATA --symbol AAA -o out.png
 
 DATA is a JSON file holding the scan's "data" object (symbol -> candles or series), a CSV or
 Parquet file with a symbol column, or a folder of per-symbol CSV or Parquet files named after the
-symbol. Failures print one line on stderr and exit with status 1.
+symbol. Failures print one line on stderr and exit with status 1; a symbol whose data is bad is
+skipped with one line on stderr naming its file, symbol and column (or, with --on-bad stop, ends
+the scan as a failure).
 """
 
 from __future__ import annotations
@@ -23,8 +26,8 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple
 
 import numpy as np
 
-from ._frames import (PRICE_COLUMNS, TIME_ALIASES, ScanResult, ScreenerError, _new_screener,
-                      _progress, _scan_with, ON_BAD, arrow_table, canonical_names, fault_symbol, scan)
+from ._frames import (ON_BAD, PRICE_COLUMNS, TIME_ALIASES, ScanResult, ScreenerError,
+                      _new_screener, _progress, _scan_with, canonical_names, fault_symbol, scan)
 
 PROG = "quorva-screener"
 TABLE_SUFFIXES = (".csv", ".parquet", ".pq")
@@ -326,7 +329,8 @@ def _arrow_faults(path: Path, table: Any, symbol: Optional[str]) -> Tuple[Any, D
 
     for name in ("time",) + PRICE_COLUMNS:
         if name in table.column_names and table.column(name).null_count:
-            note(rows_of(pc.is_null(table.column(name))), f"column '{name}' is blank at row {{row}}")
+            note(rows_of(pc.is_null(table.column(name))),
+                 f"column '{name}' is blank at row {{row}}")
     if "time" in table.column_names and pa.types.is_floating(table.column("time").type):
         time = table.column("time")
         note(rows_of(pc.not_equal(time, pc.round(time))),
