@@ -21,6 +21,7 @@ PACKAGE_ROOT = str(Path(quorva_screener.__file__).resolve().parent.parent)
 
 def cli(*args, cwd=None):
     env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    env.pop("COLUMNS", None)  # piped output keeps every column unless COLUMNS asks otherwise
     return subprocess.run([sys.executable, "-m", "quorva_screener.cli", *map(str, args)],
                           capture_output=True, text=True, env=env, cwd=cwd, timeout=120)
 
