@@ -270,10 +270,12 @@ def test_tables_fit_the_terminal_width(tour):
     answer = json.loads(raw_scan(demo.SPEC, demo.market()))["matches"]
     out = cli("scan", tour / "spec.json", tour / "data", env={"COLUMNS": "60"})
     lines = out.stdout.splitlines()
-    assert all(len(line) <= 60 for line in lines[:-2])
+    rows = 2 + len(answer)
+    assert all(len(line) <= 60 for line in lines[:-1])
     assert lines[0].split()[:3] == ["#", "symbol", "score"]
-    assert [line.split()[1] for line in lines[2:-2]] == [m["symbol"] for m in answer]
-    assert lines[-2].endswith("; --csv or --json shows all)") and "price.close" in lines[-2]
+    assert [line.split()[1] for line in lines[2:rows]] == [m["symbol"] for m in answer]
+    note = " ".join(lines[rows:-1])
+    assert note.startswith("(") and note.endswith("price.close; --csv or --json shows all)")
     wide = cli("scan", tour / "spec.json", tour / "data").stdout.splitlines()  # piped: everything
     assert len(wide[0]) > 60 and wide[0].split()[-1] == "price.close"
 

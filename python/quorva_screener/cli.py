@@ -472,8 +472,11 @@ def render_plain(result: ScanResult, width: int = 0) -> str:
     out = [line(header), "  ".join("-" * w for w in widths[:keep])] + [line(r) for r in rows]
     hidden = len(header) - keep
     if hidden:
-        out.append(f"({hidden} more column{'s' if hidden > 1 else ''}: "
-                   f"{', '.join(header[keep:])}; --csv or --json shows all)")
+        import textwrap
+
+        note = (f"({hidden} more column{'s' if hidden > 1 else ''}: "
+                f"{', '.join(header[keep:])}; --csv or --json shows all)")
+        out += textwrap.wrap(note, width, break_on_hyphens=False)
     return "\n".join(out + [summary(result)])
 
 
