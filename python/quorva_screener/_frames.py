@@ -677,10 +677,9 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
             response = screener.scan_columns(native)
         else:
             response = screener.command(dumps({"cmd": "scan", "data": series}))
-        out = json.loads(response)
-        error = out.get("error") if isinstance(out, dict) and out.get("ok") is False else None
-        if error is None:
+        if not response.startswith('{"error"'):  # a result, read once below
             break
+        error = json.loads(response)["error"]
         symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
         if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):
             symbol = _culprit(screener, series, error)
