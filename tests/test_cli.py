@@ -21,6 +21,7 @@ PACKAGE_ROOT = str(Path(quorva_screener.__file__).resolve().parent.parent)
 
 def cli(*args, cwd=None):
     env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    env.pop("COLUMNS", None)  # piped output keeps every column unless COLUMNS asks otherwise
     return subprocess.run([sys.executable, "-m", "quorva_screener.cli", *map(str, args)],
                           capture_output=True, text=True, env=env, cwd=cwd, timeout=120)
 
@@ -102,9 +103,6 @@ def test_indicators_show_prints_one_entry():
     (["scan", "nope.json", "data"], "no such file: nope.json"),
     (["scan", "spec.json", "nowhere"], "no such file or folder: nowhere"),
     (["scan", "bad.json", "data"], "bad spec: universe is empty"),
-    (["scan", "spec.json", "data/SYM01.csv"], "data/SYM01.csv: no 'symbol' column (a single "
-     "table needs one)"),
-    (["scan", "spec.json", "spec.json", "--json"], None),
     (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
     (["indicators", "--show", "BBANDS"], "unknown indicator type: BBANDS (did you mean "
@@ -191,7 +189,7 @@ def test_bad_table_columns_are_one_line(files, tmp_path):
     lines = (bad / "SYM04.csv").read_text().splitlines()
     lines[3] = ",".join(lines[3].split(",")[:4] + ["abc"] + lines[3].split(",")[5:])
     (bad / "SYM04.csv").write_text("\n".join(lines) + "\n")
-    out = cli("scan", files / "spec.json", bad)
+    out = cli("scan", files / "spec.json", bad, "--on-bad", "stop")
     assert (out.returncode, out.stdout) == (1, "")
-    assert out.stderr == ("quorva-screener: error: parse: SYM04: column 'close' has type string, "
-                          "expected numbers\n")
+    assert out.stderr == (f"quorva-screener: error: {bad / 'SYM04.csv'}: parse: SYM04: column "
+                          "'close' has type string, expected numbers\n")

@@ -11,7 +11,7 @@ from __future__ import annotations
 import json
 import sys
 import warnings
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from typing import Any, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
@@ -23,8 +23,36 @@ __all__ = ["ScreenerError", "ScanResult", "LiveScreener", "scan", "to_series", "
 
 PRICE_COLUMNS = ("open", "high", "low", "close")
 SIDE_COLUMNS = ("derivs", "books", "trades", "sections")
+# The derivatives snapshot as plain columns, one per field.
+DERIV_COLUMNS = ("funding_rate", "mark_price", "index_price", "futures_price", "open_interest",
+                 "long_size", "short_size", "taker_buy_volume", "taker_sell_volume",
+                 "long_liquidation", "short_liquidation", "deriv_timestamp")
 
 SpecLike = Union[str, Mapping[str, Any]]
+
+# Column names the screener reads, matched without regard to case; a time column may also be
+# called date, datetime or timestamp (the usual headers of exported price files).
+KNOWN_COLUMNS = ("time", "symbol", "volume", "reference") + PRICE_COLUMNS + SIDE_COLUMNS
+TIME_ALIASES = ("date", "datetime", "timestamp")
+
+
+def canonical_names(names: Sequence[str]) -> Dict[str, str]:
+    """The renames that give ``names`` the screener's own column names: any case of a known
+    name, and the first of date, datetime or timestamp as time when there is no time column.
+    A name already in its own form is never renamed, and no rename makes two columns alike."""
+    taken = set(names)
+    out: Dict[str, str] = {}
+    lowered = {n: n.strip().lower() for n in names}
+    for want in KNOWN_COLUMNS + DERIV_COLUMNS:
+        if want in taken:
+            continue
+        found = [n for n in names if lowered[n] == want and n not in out]
+        if want == "time" and not found:
+            found = [n for a in TIME_ALIASES for n in names if lowered[n] == a and n not in out][:1]
+        if len(found) == 1:
+            out[found[0]] = want
+            taken.add(want)
+    return out
 
 # One candle as a record: time, open, high, low, close, volume. ``tolist`` of an array of these
 # gives tuples of (int, float, ...), which the JSON encoder writes as candle arrays.
@@ -61,6 +89,15 @@ def _answer(response: str) -> Dict[str, Any]:
 
 def _column_access(symbol: str, frame: Any) -> Tuple[List[str], Callable[[str], Any]]:
     """The column names of ``frame`` and a getter returning one column."""
+    names, column = _raw_column_access(symbol, frame)
+    renames = canonical_names(names)
+    if not renames:
+        return names, column
+    back = {new: old for old, new in renames.items()}
+    return [renames.get(n, n) for n in names], lambda name: column(back.get(name, name))
+
+
+def _raw_column_access(symbol: str, frame: Any) -> Tuple[List[str], Callable[[str], Any]]:
     module = type(frame).__module__.split(".")[0]
     if module == "pandas" and hasattr(frame, "columns"):
         names = [str(c) for c in frame.columns]
@@ -72,7 +109,8 @@ def _column_access(symbol: str, frame: Any) -> Tuple[List[str], Callable[[str], 
             return frame[by_name[name]]
 
         index_name = getattr(frame.index, "name", None)
-        is_time_index = index_name == "time" or str(frame.index.dtype).startswith("datetime64")
+        is_time_index = (str(index_name).lower() in ("time",) + TIME_ALIASES
+                         or str(frame.index.dtype).startswith("datetime64"))
         if "time" not in by_name and is_time_index:
             names.append("time")
         return names, pandas_column
@@ -104,30 +142,63 @@ def _numpy(column: Any, dtype: Any = None) -> np.ndarray:
 def _floats(symbol: str, name: str, column: Any) -> np.ndarray:
     try:
         values = _numpy(column, np.float64)
-        return np.asarray(values, dtype=np.float64)
+        return np.atleast_1d(np.asarray(values, dtype=np.float64))
     except (TypeError, ValueError):
         raise ScreenerError(f"{symbol}: column '{name}' is not numeric") from None
+
+
+# The largest double below 2**63: a time at or beyond 2**63 does not fit in int64.
+_INT64_LIMIT = float(2 ** 63)
+
+
+def _time_range_error(symbol: str, row: int) -> ScreenerError:
+    return ScreenerError(f"{symbol}: column 'time' at row {row} does not fit in int64 milliseconds")
+
+
+def _parse_dates(symbol: str, column: Any) -> Any:
+    """Date texts (as read from a CSV file) as UTC datetimes. Texts of mixed forms (full
+    timestamps in some rows, bare dates in others) are read one by one; texts that are no
+    dates at all keep the parser's own reason in the message."""
+    import pandas as pd
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        try:
+            return pd.to_datetime(column, utc=True)
+        except (TypeError, ValueError, OverflowError):
+            pass
+        try:
+            return pd.to_datetime(column, utc=True, format="mixed")
+        except (TypeError, ValueError, OverflowError) as err:
+            reason = str(err).splitlines()[0] if str(err) else type(err).__name__
+            raise ScreenerError(f"{symbol}: column 'time' must hold integers or datetimes "
+                                f"({reason})") from None
 
 
 def _times(symbol: str, column: Any) -> np.ndarray:
     if type(column).__module__.split(".")[0] == "pandas" and str(column.dtype) in ("object", "str",
                                                                                  "string"):
-        import pandas as pd
-
-        try:  # date texts, as read from a CSV file
-            with warnings.catch_warnings():
-                warnings.simplefilter("ignore")
-                column = pd.to_datetime(column, utc=True)
-        except (TypeError, ValueError):
-            pass
-    values = _numpy(column)
+        if all(isinstance(v, str) for v in column):
+            column = _parse_dates(symbol, column)
+    values = np.atleast_1d(_numpy(column))
+    if values.dtype.kind in "OU" and all(isinstance(v, str) for v in values):
+        try:  # ISO dates and timestamps, without pandas
+            values = values.astype(str).astype("datetime64[ms]")
+        except ValueError as err:
+            raise ScreenerError(f"{symbol}: column 'time' must hold integers or datetimes "
+                                f"({err})") from None
     if values.dtype.kind == "M":
         if np.isnat(values).any():
             raise ScreenerError(f"{symbol}: column 'time' has a missing time at row "
                                 f"{int(np.flatnonzero(np.isnat(values))[0])}")
         # Datetimes become milliseconds since the epoch, the unit the day-based indicators read.
         return values.astype("datetime64[ms]").astype(np.int64)
-    if values.dtype.kind in "iu":
+    if values.dtype.kind == "i":
+        return values.astype(np.int64)
+    if values.dtype.kind == "u":
+        over = values > np.iinfo(np.int64).max
+        if over.any():
+            raise _time_range_error(symbol, int(np.flatnonzero(over)[0]))
         return values.astype(np.int64)
     try:
         floats = np.asarray(values, dtype=np.float64)
@@ -135,9 +206,24 @@ def _times(symbol: str, column: Any) -> np.ndarray:
         raise ScreenerError(f"{symbol}: column 'time' must hold integers or datetimes") from None
     bad = ~np.isfinite(floats) | (floats != np.round(floats))
     if bad.any():
+        i = int(np.flatnonzero(bad)[0])
+        if np.isnan(floats[i]):
+            raise ScreenerError(f"{symbol}: column 'time' has a missing time at row {i}")
         raise ScreenerError(f"{symbol}: column 'time' must hold whole numbers "
-                            f"(row {int(np.flatnonzero(bad)[0])}: {float(floats[bad][0])!r})")
+                            f"(row {i}: {float(floats[i])!r})")
+    over = (floats >= _INT64_LIMIT) | (floats < -_INT64_LIMIT)
+    if over.any():
+        raise _time_range_error(symbol, int(np.flatnonzero(over)[0]))
     return floats.astype(np.int64)
+
+
+def _same_length(symbol: str, name: str, values: np.ndarray, rows: int) -> np.ndarray:
+    """A column must have one value per row of the time column: a shorter one, even of one
+    value, is never spread over the rows."""
+    if len(values) != rows:
+        raise ScreenerError(f"{symbol}: column '{name}' has {len(values)} rows, expected {rows} "
+                            "like column 'time'")
+    return values
 
 
 @dataclass
@@ -153,6 +239,7 @@ class _Frame:
     all_kept: bool
     column: Callable[[str], Any]
     present: set
+    length: int  # rows of the frame, kept or not
 
 
 def _read_frame(symbol: str, frame: Any) -> _Frame:
@@ -163,9 +250,14 @@ def _read_frame(symbol: str, frame: Any) -> _Frame:
         plural = "s" if len(needed) > 1 else ""
         raise ScreenerError(f"{symbol}: missing column{plural} {', '.join(repr(c) for c in needed)}")
     times = _times(symbol, column("time"))
-    prices = [_floats(symbol, c, column(c)) for c in PRICE_COLUMNS]
-    volume = _floats(symbol, "volume", column("volume")) if "volume" in present else None
-    reference = _floats(symbol, "reference", column("reference")) if "reference" in present else None
+    n = len(times)
+
+    def floats(name: str) -> np.ndarray:
+        return _same_length(symbol, name, _floats(symbol, name, column(name)), n)
+
+    prices = [floats(c) for c in PRICE_COLUMNS]
+    volume = floats("volume") if "volume" in present else None
+    reference = floats("reference") if "reference" in present else None
 
     finite = np.isfinite(prices[0]) & np.isfinite(prices[1]) & np.isfinite(prices[2]) \
         & np.isfinite(prices[3])
@@ -192,7 +284,7 @@ def _read_frame(symbol: str, frame: Any) -> _Frame:
             raise ScreenerError(f"{symbol}: column 'reference' is missing a value at row "
                                 f"{int(rows[np.flatnonzero(bad)[0]])}")
     sides = [c for c in SIDE_COLUMNS if c in present]
-    return _Frame(t, prices, volume, reference, sides, rows, all_kept, column, present)
+    return _Frame(t, prices, volume, reference, sides, rows, all_kept, column, present, n)
 
 
 def to_series(symbol: str, frame: Any) -> Any:
@@ -227,15 +319,9 @@ def to_series(symbol: str, frame: Any) -> Any:
         ref["volume"] = 0.0
         series["reference"] = ref.tolist()
     for name in f.sides:
-        values = _numpy(f.column(name))
+        values = _same_length(symbol, name, np.atleast_1d(_numpy(f.column(name))), f.length)
         series[name] = (values if f.all_kept else values[f.rows]).tolist()
     return series
-
-
-# The derivatives snapshot as plain columns, one per field.
-DERIV_COLUMNS = ("funding_rate", "mark_price", "index_price", "futures_price", "open_interest",
-                 "long_size", "short_size", "taker_buy_volume", "taker_sell_volume",
-                 "long_liquidation", "short_liquidation", "deriv_timestamp")
 
 
 def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
@@ -257,8 +343,9 @@ def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
         out["reference"] = f.reference
     for name in DERIV_COLUMNS:
         if name in f.present:
-            values = (_times(symbol, f.column(name)) if name == "deriv_timestamp"
-                      else _floats(symbol, name, f.column(name)))
+            values = _same_length(symbol, name, _times(symbol, f.column(name))
+                                  if name == "deriv_timestamp"
+                                  else _floats(symbol, name, f.column(name)), f.length)
             out[name] = values if f.all_kept else values[f.rows]
     return out
 
@@ -288,13 +375,26 @@ def _progress(items: Sequence[Any], label: str, show: Optional[bool]) -> Iterabl
     yield from track(items, description=label, console=Console(stderr=True), transient=True)
 
 
+def _json_series(data: Mapping[str, Any], progress: Optional[bool],
+                 bad: Optional[Dict[str, str]] = None) -> Dict[str, Any]:
+    """``data`` (symbol -> frame) as the JSON values of a scan's "data"; with ``bad``, a symbol
+    whose frame cannot be read is recorded there with the reason and left out."""
+    out = {}
+    for s in _progress(list(data), "converting", progress):
+        try:
+            out[str(s)] = to_series(str(s), data[s])
+        except ScreenerError as err:
+            if bad is None:
+                raise
+            bad[str(s)] = str(err)
+    return out
+
+
 def scan_command(data: Mapping[str, Any], progress: Optional[bool] = False) -> str:
     """The "scan" command text for ``data`` (symbol -> frame), converted in bulk."""
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame")
-    symbols = list(data)
-    converted = {str(s): to_series(str(s), data[s]) for s in _progress(symbols, "converting", progress)}
-    return dumps({"cmd": "scan", "data": converted})
+    return dumps({"cmd": "scan", "data": _json_series(data, progress)})
 
 
 def _plain(value: Any) -> Any:
@@ -337,6 +437,8 @@ class ScanResult:
 
     ``matches`` is a DataFrame with the columns symbol, score (NaN when unscored) and one column
     per reported value label; ``rows`` the same as dicts; ``raw`` the response text unchanged.
+    ``bad`` maps each symbol whose data a scan with ``on_bad="skip"`` refused to the reason (such
+    a symbol is not in ``missing``, and ``raw`` is the answer over the data that was accepted).
     """
 
     raw: str
@@ -345,6 +447,7 @@ class ScanResult:
     stale: List[str] = field(default_factory=list)
     timeframe: Optional[str] = None
     entries: List[Dict[str, Any]] = field(default_factory=list)
+    bad: Dict[str, str] = field(default_factory=dict)  # symbol -> why its data was refused
 
     @classmethod
     def from_response(cls, response: str) -> "ScanResult":
@@ -386,8 +489,9 @@ class ScanResult:
             try:
                 import polars as pl
             except ImportError:
-                raise ImportError("ScanResult.matches needs pandas or polars; "
-                                  "use ScanResult.rows without them") from None
+                raise ImportError("ScanResult.matches needs pandas or polars (pip install "
+                                  "'quorva_screener[frames]'); ScanResult.rows needs neither",
+                                  name="pandas") from None
             return pl.DataFrame({c: data[c] for c in columns})
         return pd.DataFrame({c: data[c] for c in columns}, columns=columns)
 
@@ -395,8 +499,8 @@ class ScanResult:
         return len(self.entries)
 
     def __repr__(self) -> str:
-        extra = "".join(f", {k}={v!r}" for k, v in (("missing", self.missing), ("stale", self.stale))
-                        if v)
+        named = (("missing", self.missing), ("stale", self.stale), ("bad", self.bad))
+        extra = "".join(f", {k}={v!r}" for k, v in named if v)
         return f"ScanResult({len(self)} matches of {self.scanned} scanned: {self.symbols!r}{extra})"
 
 
@@ -418,8 +522,8 @@ def arrow_table(data: Any) -> Any:
         import pyarrow as pa
         import pyarrow.compute as pc
     except ImportError:
-        raise ImportError("scanning one table of many symbols needs pyarrow "
-                          "(pip install pyarrow)") from None
+        raise ImportError("scanning one table of many symbols needs pyarrow; pip install "
+                          "'quorva_screener[frames]'", name="pyarrow") from None
     module = _module(data)
     if module == "pandas":
         frame = data
@@ -435,6 +539,9 @@ def arrow_table(data: Any) -> Any:
         table = data
     else:
         table = pa.table(data)
+    renames = canonical_names(table.column_names)
+    if renames:
+        table = table.rename_columns([renames.get(n, n) for n in table.column_names])
     names = set(table.column_names)
     if not all(c in names for c in PRICE_COLUMNS):
         return table  # the screener names the missing column
@@ -450,6 +557,8 @@ def arrow_table(data: Any) -> Any:
         table = table.filter(keep)
     if "volume" in names:
         vol = table.column("volume")
+        if pa.types.is_integer(vol.type) and vol.null_count:  # a blank volume in a CSV file
+            vol = pc.cast(vol, pa.float64())
         if pa.types.is_floating(vol.type) and (vol.null_count or not pc.all(
                 pc.fill_null(pc.is_finite(vol), False)).as_py()):
             fixed = pc.if_else(pc.fill_null(pc.is_finite(vol), False), vol, 0.0)
@@ -457,9 +566,11 @@ def arrow_table(data: Any) -> Any:
     return table
 
 
-def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
+def scan_data(data: Any, progress: Optional[bool] = False,
+              bad: Optional[Dict[str, str]] = None) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
-    (frames carrying side feeds as JSON records, or series already in the JSON form)."""
+    (frames carrying side feeds as JSON records, or series already in the JSON form). With
+    ``bad``, a frame that cannot be read is recorded there with the reason and left out."""
     if is_long_table(data):
         return arrow_table(data)
     if not isinstance(data, Mapping):
@@ -467,30 +578,140 @@ def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
                             "symbol column")
     out = {}
     for symbol in _progress(list(data), "converting", progress):
-        columns = to_columns(str(symbol), data[symbol])
+        try:
+            frame = data[symbol]
+            columns = arrow_table(frame) if _module(frame) == "pyarrow" else \
+                to_columns(str(symbol), frame)
+        except ScreenerError as err:
+            if bad is None:
+                raise
+            bad[str(symbol)] = str(err)
+            continue
         if columns is None:
             return None
         out[str(symbol)] = columns
     return out
 
 
-def _scan_with(screener: Screener, data: Any, progress: Optional[bool]) -> ScanResult:
-    native = scan_data(data, progress)
-    if native is None:
-        return ScanResult.from_response(screener.command(scan_command(data, progress)))
-    return ScanResult.from_response(screener.scan_columns(native))
+ON_BAD = ("stop", "skip")
 
 
-def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
+def universe_of(spec: SpecLike) -> Optional[List[str]]:
+    """The universe a specification names, or None when it names none that can be read."""
+    try:
+        value = json.loads(spec) if isinstance(spec, str) else spec
+    except (ValueError, RecursionError):
+        return None
+    universe = value.get("universe") if isinstance(value, Mapping) else None
+    if isinstance(universe, list) and all(isinstance(s, str) for s in universe):
+        return universe
+    return None
+
+
+def fault_symbol(message: str, symbols: Iterable[str]) -> Optional[str]:
+    """The symbol a screener error is about: its text (after the kind, "parse: " or "feed: ")
+    starts with "SYMBOL: ". None for an error about the whole scan (the specification, a feed
+    the specification needs)."""
+    for kind in ("parse: ", "feed: "):
+        if message.startswith(kind):
+            message = message[len(kind):]
+            break
+    found = [s for s in symbols if message.startswith(s + ": ")]
+    return max(found, key=len) if found else None
+
+
+def _without(data: Any, symbol: str) -> Any:
+    if isinstance(data, Mapping):
+        return {k: v for k, v in data.items() if k != symbol}
+    import pyarrow.compute as pc
+
+    return data.filter(pc.fill_null(pc.not_equal(data.column("symbol"), symbol), True))
+
+
+def _symbols_in(data: Any) -> List[str]:
+    if isinstance(data, Mapping):
+        return [str(s) for s in data]
+    import pyarrow.compute as pc
+
+    if "symbol" not in data.column_names:
+        return []
+    return [s for s in pc.unique(data.column("symbol")).to_pylist() if isinstance(s, str)]
+
+
+def _culprit(screener: Screener, series: Mapping[str, Any], error: str) -> Optional[str]:
+    """The symbol whose JSON series alone fails the scan with ``error`` (the JSON reader's
+    conversion messages do not name the entry they are about)."""
+    for symbol, value in series.items():
+        out = json.loads(screener.command(dumps({"cmd": "scan", "data": {symbol: value}})))
+        if isinstance(out, dict) and out.get("error") == error:
+            return symbol
+    return None
+
+
+def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: str = "stop",
+               universe: Optional[Sequence[str]] = None,
+               faults: Optional[Mapping[str, str]] = None) -> ScanResult:
+    """The scan of ``data`` by ``screener``. Only the universe's frames are read (all of them
+    when the universe is unknown). ``faults`` are symbols already known to be bad (with the
+    reason) that ``data`` leaves out. With ``on_bad="stop"`` the first bad symbol raises its
+    error; with "skip" every bad symbol is recorded in the result's ``bad`` and the scan goes on
+    over the others."""
+    if on_bad not in ON_BAD:
+        raise ValueError(f"on_bad must be 'stop' or 'skip', not {on_bad!r}")
+    members = None if universe is None else set(universe)
+    bad: Optional[Dict[str, str]] = None if on_bad == "stop" else {}
+    known = sorted((s for s in (faults or {}) if members is None or s in members),
+                   key=lambda s: s.encode("utf-8"))
+    if known and bad is None:
+        raise ScreenerError(faults[known[0]])  # type: ignore[index]
+    if bad is not None:
+        bad.update((s, faults[s]) for s in known)  # type: ignore[index]
+    if isinstance(data, Mapping) and not is_long_table(data):
+        # Read in symbol order, as the screener checks them, so that "stop" names the first.
+        data = {k: data[k] for k in sorted(data, key=lambda k: str(k).encode("utf-8"))
+                if members is None or str(k) in members}
+    native = scan_data(data, progress, bad)
+    series = _json_series(data, progress, bad) if native is None else None
+    while True:
+        if native is not None:
+            response = screener.scan_columns(native)
+        else:
+            response = screener.command(dumps({"cmd": "scan", "data": series}))
+        if not response.startswith('{"error"'):  # a result, read once below
+            break
+        error = json.loads(response)["error"]
+        symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
+        if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):
+            symbol = _culprit(screener, series, error)
+            if symbol is not None:
+                error = f"{symbol}: {error}"
+        if bad is None or symbol is None or symbol in bad:
+            raise ScreenerError(error)
+        bad[symbol] = error  # type: ignore[index]
+        if native is not None:
+            native = _without(native, symbol)
+        else:
+            series = _without(series, symbol)
+    result = ScanResult.from_response(response)
+    if not bad:
+        return result
+    ordered = dict(sorted(bad.items(), key=lambda kv: kv[0].encode("utf-8")))
+    return replace(result, bad=ordered, missing=[s for s in result.missing if s not in bad])
+
+
+def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False,
+         on_bad: str = "stop") -> ScanResult:
     """Scan whole histories: ``data`` maps each symbol to a frame (see ``to_series``), or is one
     pandas, polars or pyarrow table (or pyarrow dataset) with a symbol column.
 
     Runs the scan on a fresh screener through its columnar entry (the JSON "scan" when frames
-    carry side feeds as JSON records) and returns its result. A bad specification or bad data
-    raises ``ScreenerError`` with the screener's message. ``progress=None`` shows a progress bar
-    while converting when stderr is a terminal.
+    carry side feeds as JSON records) and returns its result. Only the frames of the universe's
+    symbols are read. A bad specification raises ``ScreenerError`` with the screener's message;
+    so does bad data with ``on_bad="stop"`` (the default), while ``on_bad="skip"`` leaves each
+    symbol whose data is bad out of the scan and reports it, with the reason, in the result's
+    ``bad``. ``progress=None`` shows a progress bar while converting when stderr is a terminal.
     """
-    return _scan_with(_new_screener(spec), data, progress)
+    return _scan_with(_new_screener(spec), data, progress, on_bad, universe_of(spec))
 
 
 class LiveScreener:
@@ -503,6 +724,7 @@ class LiveScreener:
 
     def __init__(self, spec: Union[SpecLike, Screener]):
         self.screener = spec if isinstance(spec, Screener) else _new_screener(spec)
+        self._universe = None if isinstance(spec, Screener) else universe_of(spec)
 
     def command(self, cmd_json: str) -> str:
         """Apply a command JSON and return the resulting response JSON."""
@@ -540,9 +762,11 @@ class LiveScreener:
         """Decide the condition over the live state."""
         return ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
 
-    def scan(self, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
-        """Scan whole histories with this screener's specification (the live state is kept)."""
-        return _scan_with(self.screener, data, progress)
+    def scan(self, data: Any, *, progress: Optional[bool] = False,
+             on_bad: str = "stop") -> ScanResult:
+        """Scan whole histories with this screener's specification (the live state is kept);
+        ``on_bad`` as for ``quorva_screener.scan``."""
+        return _scan_with(self.screener, data, progress, on_bad, self._universe)
 
     def reset(self) -> None:
         self._run({"cmd": "reset"})
@@ -550,3 +774,4 @@ class LiveScreener:
     def set_spec(self, spec: SpecLike) -> None:
         """Replace the specification (the live state is emptied)."""
         self._run({"cmd": "set_spec", "spec": json.loads(spec) if isinstance(spec, str) else spec})
+        self._universe = universe_of(spec)
