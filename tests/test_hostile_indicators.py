@@ -19,6 +19,7 @@ from engine_support import bars, cmp, ind, matched, spec
 from quorva_screener import Screener, indicators
 from quorva_screener import _indicators
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PKG = os.path.dirname(os.path.dirname(os.path.abspath(__import__("quorva_screener").__file__)))
 SANITIZED = "san" in os.environ.get("LD_PRELOAD", "")
 
@@ -224,45 +225,18 @@ def test_misaligned_columns_give_the_aligned_result():
 
 # ---- a worker thread that cannot start ----
 
-SHIM = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <pthread.h>
-#include <sched.h>
-#include <string.h>
-
-static int fail_at = 0, calls = 0;  /* fail the fail_at-th thread start after arming */
-
-void shim_arm(int n) { fail_at = n; calls = 0; }
-
-int pthread_create(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), void* arg) {
-  static int (*real)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-  if (!real) real = dlsym(RTLD_NEXT, "pthread_create");
-  if (fail_at && __atomic_add_fetch(&calls, 1, __ATOMIC_SEQ_CST) == fail_at) return EAGAIN;
-  return real(t, a, f, arg);
-}
-
-/* Four processors, whatever the host has. */
-int sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
-  (void)pid;
-  memset(set, 0, size);
-  for (int i = 0; i < 4; ++i) CPU_SET(i, set);
-  return 0;
-}
-"""
-
-
 @pytest.fixture(scope="module")
 def thread_shim(tmp_path_factory):
+    """The preload of tools/fail_thread_start.c: four processors, and the n-th thread start
+    after shim_arm(n) fails. Built here unless QUORVA_THREAD_SHIM names a built one."""
+    if os.environ.get("QUORVA_THREAD_SHIM"):
+        return os.environ["QUORVA_THREAD_SHIM"]
     cc = shutil.which("cc") or shutil.which("gcc")
     if cc is None:
         pytest.skip("needs a C compiler for the preload")
-    d = tmp_path_factory.mktemp("shim")
-    (d / "shim.c").write_text(SHIM)
-    so = d / "shim.so"
-    subprocess.run([cc, "-shared", "-fPIC", "-O1", "-o", str(so), str(d / "shim.c"), "-ldl"],
-                   check=True)
+    so = tmp_path_factory.mktemp("shim") / "fail_thread_start.so"
+    subprocess.run([cc, "-shared", "-fPIC", "-O1", "-o", str(so),
+                    os.path.join(ROOT, "tools", "fail_thread_start.c"), "-ldl"], check=True)
     return str(so)
 
 

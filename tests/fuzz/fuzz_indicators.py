@@ -108,7 +108,7 @@ def trades(d, victims):
     out = []
     for i in range(d.int(4)):
         rec = record(d, [100.0 + i, 1.0], ("price", "size"), victims)
-        side = d.pick(["buy", "sell", "hold", 3])
+        side = d.pick(["buy", "sell"] * 4 + ["hold", 3])
         if isinstance(rec, dict):
             rec["side"] = side
         elif isinstance(rec, list):
@@ -188,7 +188,7 @@ def one(data):
     p = params(d, name, victims) if entry else [1.0]
     # Huge windows are cheap to build but costly per bar: a few bars then.
     n = d.int(4) if huge(p) else d.int(60)
-    mode = d.int(3)
+    mode = d.pick([0, 0, 1, 1, 2])
     try:
         if mode == 0:
             cols = {k: column(d, n + (1 if d.chance(40) else 0))
@@ -208,7 +208,7 @@ def one(data):
                 kw = {}
                 for key in ("open", "high", "low", "volume", "reference", "time"):
                     if d.chance(3):
-                        kw[key] = number(d, victims, 100.0)
+                        kw[key] = number(d, victims, 100.0 if key != "time" else 60)
                 for key, one_key in (("derivs", "deriv"), ("books", "book"), ("trades", "trades"),
                                      ("sections", "section")):
                     if d.chance(4):
@@ -217,10 +217,10 @@ def one(data):
                 ind.outputs
         else:
             rows = d.int(4)
-            out = np.full((rows, max(n, 1)), np.nan, dtype=d.pick([np.float64] * 4 + [np.int64]))
-            _indicators._run(name, p, d.pick([n, -1, n + 1, 2**40, -(2**62)]), None, None, None,
+            out = np.full((rows, max(n, 1)), np.nan, dtype=d.pick([np.float64] * 8 + [np.int64]))
+            _indicators._run(name, p, d.pick([n] * 6 + [-1, n + 1, 2**40, -(2**62)]), None, None, None,
                              None, column(d, n), None, None,
-                             out if not d.chance(4) else out[:, ::2])
+                             out if not d.chance(8) else out[:, ::2])
     except (Boom,) + REFUSALS:
         pass
 
