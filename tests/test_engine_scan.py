@@ -204,7 +204,8 @@ def test_non_finite_prices_cannot_enter(text):
 ])
 def test_breadth_failures(breadth_spec, closes, error):
     data = {k: bars(v) for k, v in closes.items()}
-    reads_sections = {"type": "all", "conditions": [close_gt(0), gt(ind("TickIndex"), const(-1e300))]}
+    reads_sections = {"type": "all",
+                      "conditions": [close_gt(0), gt(ind("TickIndex"), const(-1e300))]}
     s = spec(reads_sections, universe=UNIVERSE, reference="AAA", breadth=breadth_spec)
     assert scan(s, data) == '{"error":"bad spec: %s","ok":false}' % error
     # Breadth state exists only for indicators that read sections: without one, the same aligned

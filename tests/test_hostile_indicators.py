@@ -86,14 +86,16 @@ MUTATIONS = {
         "box = [{'price': P(1.0), 'size': 1.0, 'side': 'buy'}, [2.0, 3.0, 'sell']]\n"
         "run = lambda: Indicator('TradeImbalance', [1]).update(1.0, trades=box)", "box"),
     # A book dict cleared while its bids convert: its asks list must stay readable.
-    "book dict": ("rec = " + BOOK + "; box = rec\nrun = lambda: compute('Microprice', [], books=[rec])",
+    "book dict": ("rec = " + BOOK + "; box = rec\n"
+                  "run = lambda: compute('Microprice', [], books=[rec])",
                   "box"),
     # One side of a book emptied by one of its levels.
     "book side": ("rec = " + BOOK + "; box = rec['bids']\n"
                   "run = lambda: compute('Microprice', [], books=[rec])", "box"),
     # A level record (a list) emptied by its own price.
     "level": ("lv = [P(99.0), 2.0]; box = lv\n"
-              "run = lambda: compute('Microprice', [], books=[{'bids': [lv], 'asks': [[101.0, 1.0]]}])",
+              "run = lambda: compute('Microprice', [], "
+              "books=[{'bids': [lv], 'asks': [[101.0, 1.0]]}])",
               "box"),
     # Cross-section members emptied by a change, and a member record by its flag.
     "section members": (
@@ -111,7 +113,8 @@ MUTATIONS = {
         "'short_liquidation': 1.0}\n"
         "run = lambda: compute('FundingRate', [], derivs=[box])", "box"),
     "deriv steps": (
-        "box = [[P(0.01), 100, 100, 100, 1, 1, 1, 1, 1, 1, 1], [0.02, 100, 100, 100, 1, 1, 1, 1, 1, 1, 1]]\n"
+        "box = [[P(0.01), 100, 100, 100, 1, 1, 1, 1, 1, 1, 1], "
+        "[0.02, 100, 100, 100, 1, 1, 1, 1, 1, 1, 1]]\n"
         "run = lambda: compute('FundingRate', [], close=[1.0, 2.0], derivs=box)", "box"),
 }
 
@@ -173,7 +176,8 @@ def _run_args(n=3, out=None, close=None):
     ({"out": np.full((1, 3), 7, dtype=np.int64)}, TypeError, "out must be a float64 array"),
     ({"out": np.full((1, 3), 7, dtype=np.float32)}, TypeError, "out must be a float64 array"),
     ({"out": np.full((3, 2), 7.0)[:, 0]}, ValueError, "ndarray is not C-contiguous"),
-    ({"close": np.array([1, 2, 3])}, TypeError, "column close must be a one-dimensional float64 array"),
+    ({"close": np.array([1, 2, 3])}, TypeError,
+     "column close must be a one-dimensional float64 array"),
 ])
 def test_run_refuses_bad_arguments_and_leaves_out_alone(change, error, message):
     args = _run_args(**change)

@@ -18,8 +18,9 @@ void shim_arm(int n) {
 }
 
 int pthread_create(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), void* arg) {
-  static int (*real)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-  if (!real) real = (int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*))dlsym(RTLD_NEXT, "pthread_create");
+  typedef int (*create_fn)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  static create_fn real;
+  if (!real) real = (create_fn)dlsym(RTLD_NEXT, "pthread_create");
   if (fail_at && __atomic_add_fetch(&calls, 1, __ATOMIC_SEQ_CST) == fail_at) return EAGAIN;
   return real(t, a, f, arg);
 }

@@ -795,7 +795,8 @@ PyObject* indicator_repr(IndicatorObject* self) {
 }
 
 PyMethodDef kIndicatorMethods[] = {
-    {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<indicator_update>)),
+    {"update",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<indicator_update>)),
      METH_FASTCALL | METH_KEYWORDS,
      "update($self, close=None, *, open=None, high=None, low=None, volume=0.0, time=0, "
      "reference=None, deriv=None, book=None, trades=None, section=None)\n--\n\n"

@@ -333,12 +333,13 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
 }
 
 PyMethodDef kScreenerMethods[] = {
-    {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_command)),
+    {"command",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_command>)),
      METH_FASTCALL | METH_KEYWORDS,
      "command($self, cmd_json)\n--\n\nApply a command JSON and return the resulting response "
      "JSON."},
     {"scan_columns",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_scan_columns)),
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_scan_columns>)),
      METH_FASTCALL | METH_KEYWORDS,
      "scan_columns($self, data)\n--\n\nScan whole histories given as columns and return the "
      "response JSON of the\nequivalent \"scan\" command. `data` is a long table with a \"symbol\" "
@@ -349,7 +350,7 @@ PyMethodDef kScreenerMethods[] = {
      "derivatives\ncolumns. Only universe symbols are read. Raises TypeError only when `data` "
      "is not\ndata at all."},
     {"feed_columns",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_feed_columns)),
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_feed_columns>)),
      METH_FASTCALL | METH_KEYWORDS,
      "feed_columns($self, symbol, table)\n--\n\nApply one live step per row of `table` to "
      "`symbol`, each with its row's side\nfeeds, and return the response JSON: the meaning of "
@@ -358,7 +359,7 @@ PyMethodDef kScreenerMethods[] = {
 };
 
 PyType_Slot kScreenerSlots[] = {
-    {Py_tp_new, reinterpret_cast<void*>(screener_new)},
+    {Py_tp_new, reinterpret_cast<void*>(qb::entry<screener_new>)},
     {Py_tp_dealloc, reinterpret_cast<void*>(screener_dealloc)},
     {Py_tp_methods, kScreenerMethods},
     {Py_tp_doc, const_cast<char*>(
@@ -382,7 +383,7 @@ PyType_Spec kScreenerSpec = {
 
 PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(qs::kVersion); }
 
-PyMethodDef kVersionDef = {"version", py_version, METH_NOARGS,
+PyMethodDef kVersionDef = {"version", qb::entry<py_version>, METH_NOARGS,
                            "version()\n--\n\nThe library version."};
 
 int exec_module(PyObject* m) {

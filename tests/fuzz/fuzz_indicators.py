@@ -75,7 +75,9 @@ def number(d, victims, base=None):
     v = base if base is not None else (d.pick(SPECIAL) if d.chance(6) else 1.0 + d.int(2000) / 10.0)
     if d.chance(5):
         return Hostile(d, v, victims)
-    return d.pick([v, int(v) if np.isfinite(v) and abs(v) < 2**62 else v, str(v)]) if d.chance(20) else v
+    if d.chance(20):
+        return d.pick([v, int(v) if np.isfinite(v) and abs(v) < 2**62 else v, str(v)])
+    return v
 
 
 def record(d, values, keys, victims):
@@ -218,8 +220,8 @@ def one(data):
         else:
             rows = d.int(4)
             out = np.full((rows, max(n, 1)), np.nan, dtype=d.pick([np.float64] * 8 + [np.int64]))
-            _indicators._run(name, p, d.pick([n] * 6 + [-1, n + 1, 2**40, -(2**62)]), None, None, None,
-                             None, column(d, n), None, None,
+            size = d.pick([n] * 6 + [-1, n + 1, 2**40, -(2**62)])
+            _indicators._run(name, p, size, None, None, None, None, column(d, n), None, None,
                              out if not d.chance(8) else out[:, ::2])
     except (Boom,) + REFUSALS:
         pass
