@@ -5,6 +5,7 @@ raise, columns of the wrong dtype, misaligned, strided or of mismatched lengths,
 Every call must either answer or raise an ordinary Python exception; the interpreter must live."""
 
 import random
+import warnings
 
 import numpy as np
 
@@ -12,6 +13,8 @@ import _harness
 from quorva_screener import indicators
 from quorva_screener import _indicators
 
+# Casting awkward columns (complex, NaN to integers) warns on every run; the answers are what counts.
+warnings.simplefilter("ignore")
 CATALOGUE = {e.name: e for e in indicators.catalogue()}
 NAMES = sorted(CATALOGUE)
 SPECIAL = [0.0, -0.0, 1e-308, 5e-324, 1e308, -1e308, -1.0, 1.0, 2.0**53, 2.0**63, 0.5,
