@@ -68,7 +68,10 @@ address)
   assemble $build
   cc -shared -fPIC -O1 -o $build/fail_thread_start.so tools/fail_thread_start.c -ldl
   export QUORVA_THREAD_SHIM=$PWD/$build/fail_thread_start.so
-  export LD_PRELOAD="$(runtime libasan.so)"
+  # The C++ runtime is preloaded after the sanitizer's: the interpreter does not link it, and
+  # without it at start-up the sanitizer cannot find the real __cxa_throw, so the first C++
+  # exception (a failed thread start, an allocation failure) would abort the process.
+  export LD_PRELOAD="$(runtime libasan.so) $(runtime libstdc++.so)"
   export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=0:allocator_may_return_null=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export QUORVA_PKG=$build/pkg
