@@ -203,9 +203,15 @@ def test_non_finite_prices_cannot_enter(text):
      "period exceeds the maximum supported window length (see MAX_PERIOD)"),
 ])
 def test_breadth_failures(breadth_spec, closes, error):
-    s = spec(close_gt(0), universe=UNIVERSE, reference="AAA", breadth=breadth_spec)
-    out = scan(s, {k: bars(v) for k, v in closes.items()})
-    assert out == '{"error":"bad spec: %s","ok":false}' % error
+    data = {k: bars(v) for k, v in closes.items()}
+    reads_sections = {"type": "all",
+                      "conditions": [close_gt(0), gt(ind("TickIndex"), const(-1e300))]}
+    s = spec(reads_sections, universe=UNIVERSE, reference="AAA", breadth=breadth_spec)
+    assert scan(s, data) == '{"error":"bad spec: %s","ok":false}' % error
+    # Breadth state exists only for indicators that read sections: without one, the same aligned
+    # scan has nothing to fail on.
+    s = spec(close_gt(-1e300), universe=UNIVERSE, reference="AAA", breadth=breadth_spec)
+    assert sorted(matched(s, data)) == sorted(closes)
 
 
 def test_breadth_limits_that_hold():

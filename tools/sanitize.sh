@@ -10,7 +10,9 @@
 #     - a sample of the test suite (protocol, reader, specification, engine, binding and hostile
 #       input tests, plus the contract suite restricted by QUORVA_SAN_CONTRACT, default "Sma or
 #       Rsi or Stochastic or Median or Quantile or Vpin"); --full runs the whole suite instead;
-#     - every fuzz target for fuzz-seconds each (default 30; CI uses this; run longer by hand).
+#     - every fuzz target (the indicator module's included) for fuzz-seconds each (default 30; CI uses this; run longer by hand).
+#   UBSan also checks float-to-integer casts that overflow (a NaN cast to a size). The thread
+#   start-up tests run with tools/fail_thread_start.c preloaded after the sanitizer runtime.
 #   Leak detection is off (CPython keeps its own allocations at exit); leaks are covered by the
 #   flat-memory test in a plain build.
 # thread: builds with -fsanitize=thread into build/tsan and runs tests/fuzz/stress_scan.py over
@@ -61,10 +63,15 @@ address)
   seconds=${1:-30}
   build=build/asan
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVA_WERROR=ON \
-    -DQUORVA_SANITIZE=ON >/dev/null
+    -DQUORVA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow" >/dev/null
   cmake --build $build -j "$jobs"
   assemble $build
-  export LD_PRELOAD="$(runtime libasan.so)"
+  cc -shared -fPIC -O1 -o $build/fail_thread_start.so tools/fail_thread_start.c -ldl
+  export QUORVA_THREAD_SHIM=$PWD/$build/fail_thread_start.so
+  # The C++ runtime is preloaded after the sanitizer's: the interpreter does not link it, and
+  # without it at start-up the sanitizer cannot find the real __cxa_throw, so the first C++
+  # exception (a failed thread start, an allocation failure) would abort the process.
+  export LD_PRELOAD="$(runtime libasan.so) $(runtime libstdc++.so)"
   export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=0:allocator_may_return_null=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export QUORVA_PKG=$build/pkg
@@ -75,7 +82,8 @@ address)
     PYTHONPATH=$build/pkg $py -m pytest -q -p no:cacheprovider \
       tests/test_protocol.py tests/test_json.py tests/test_spec.py tests/test_binding.py \
       tests/test_engine_demo.py tests/test_engine_eval.py tests/test_engine_live.py \
-      tests/test_engine_scan.py tests/test_hostile_input.py tests/test_indicators_api.py \
+      tests/test_engine_scan.py tests/test_hostile_input.py tests/test_hostile_indicators.py \
+      tests/test_indicators_api.py \
       "tests/test_contract.py" -k "not test_contract or ${QUORVA_SAN_CONTRACT:-Sma or Rsi or Stochastic or Median or Quantile or Vpin}" \
       2>&1 | tee $build/logs/pytest.log
   fi

@@ -14,16 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "guard.hpp"
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/step_context.hpp"
 #include "quorva/indicators/text.hpp"
 #include "quorva/indicators/validate.hpp"
 
 namespace qi = quorva::indicators;
+namespace qb = quorva::binding;
 
 namespace {
 
 // A borrowed, read-only view of a one-dimensional buffer, or nothing when the argument is None.
+// A buffer whose start is not aligned for its 8-byte items (a NumPy view at an odd byte offset,
+// which np.ascontiguousarray leaves as it is) is read through an aligned copy.
 class Column {
  public:
   Column() = default;
@@ -53,6 +57,11 @@ class Column {
       return false;
     }
     data_ = view_.buf;
+    if (reinterpret_cast<std::uintptr_t>(data_) % alignof(std::int64_t) != 0) {
+      aligned_.resize(static_cast<std::size_t>(n));
+      if (n > 0) std::memcpy(aligned_.data(), data_, static_cast<std::size_t>(n) * 8);
+      data_ = aligned_.data();
+    }
     return true;
   }
 
@@ -66,6 +75,7 @@ class Column {
   Py_buffer view_{};
   bool held_ = false;
   const void* data_ = nullptr;
+  std::vector<std::int64_t> aligned_;  // the copy of a misaligned buffer (bytes only)
 };
 
 PyObject* Py_NewRefCompat(PyObject* o) {
@@ -73,20 +83,54 @@ PyObject* Py_NewRefCompat(PyObject* o) {
   return o;
 }
 
+// An owned reference, released when it goes out of scope.
+class Ref {
+ public:
+  explicit Ref(PyObject* o = nullptr) : o_(o) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  ~Ref() { Py_XDECREF(o_); }
+  PyObject* get() const { return o_; }
+  explicit operator bool() const { return o_ != nullptr; }
+
+ private:
+  PyObject* o_;
+};
+
+// Converting an element can run user code (`__float__`, `__index__`, `__bool__`) that changes
+// the container it came from. Every container is therefore read through a private copy taken
+// before the first element is converted: the copy holds its own references to the elements,
+// and nothing outside can reach it. A tuple cannot change and is kept as it is.
+
+// A sequence as a private tuple or list; null with `message` as the TypeError otherwise.
+Ref snapshot_sequence(PyObject* seq, const char* message) {
+  PyObject* fast = PySequence_Fast(seq, message);
+  if (fast == nullptr || PyTuple_Check(fast)) return Ref(fast);
+  Ref list(fast);
+  return Ref(PyList_GetSlice(fast, 0, PyList_GET_SIZE(fast)));
+}
+
+// A record (a mapping with the JSON keys, or a sequence holding the values in field order) as a
+// private dict, list or tuple; null with a TypeError naming `what` for anything else.
+Ref snapshot_record(PyObject* rec, const char* what) {
+  if (PyDict_Check(rec)) return Ref(PyDict_Copy(rec));
+  if (PyList_Check(rec)) return Ref(PyList_GetSlice(rec, 0, PyList_GET_SIZE(rec)));
+  if (PyTuple_Check(rec)) return Ref(Py_NewRefCompat(rec));
+  PyErr_Format(PyExc_TypeError, "%s must be a dict or a sequence, not %.80s", what,
+               Py_TYPE(rec)->tp_name);
+  return Ref();
+}
+
 bool read_params(PyObject* seq, std::vector<double>& out) {
-  PyObject* fast = PySequence_Fast(seq, "params must be a sequence of numbers");
-  if (fast == nullptr) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  Ref fast = snapshot_sequence(seq, "params must be a sequence of numbers");
+  if (!fast) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast.get());
   out.resize(static_cast<std::size_t>(n));
   for (Py_ssize_t i = 0; i < n; ++i) {
-    const double v = PyFloat_AsDouble(PySequence_Fast_GET_ITEM(fast, i));
-    if (v == -1.0 && PyErr_Occurred()) {
-      Py_DECREF(fast);
-      return false;
-    }
+    const double v = PyFloat_AsDouble(PySequence_Fast_GET_ITEM(fast.get(), i));
+    if (v == -1.0 && PyErr_Occurred()) return false;
     out[static_cast<std::size_t>(i)] = v;
   }
-  Py_DECREF(fast);
   return true;
 }
 
@@ -102,22 +146,13 @@ qi::EvaluatorPtr build(const char* name, Py_ssize_t name_len, const std::vector<
 
 
 // ---- Side records from Python objects ---------------------------------------------------------
-// A record is a mapping with the JSON keys, or a sequence holding the values in field order.
+// A record is a mapping with the JSON keys, or a sequence holding the values in field order;
+// the functions below read records that snapshot_record has copied.
 
 PyObject* field(PyObject* rec, const char* key, Py_ssize_t index) {
   if (PyDict_Check(rec)) return PyDict_GetItemString(rec, key);  // borrowed, may be null
-  if (PyList_Check(rec) || PyTuple_Check(rec)) {
-    if (index < PySequence_Fast_GET_SIZE(rec)) return PySequence_Fast_GET_ITEM(rec, index);
-    return nullptr;
-  }
+  if (index < PySequence_Fast_GET_SIZE(rec)) return PySequence_Fast_GET_ITEM(rec, index);
   return nullptr;
-}
-
-bool check_record(PyObject* rec, const char* what) {
-  if (PyDict_Check(rec) || PyList_Check(rec) || PyTuple_Check(rec)) return true;
-  PyErr_Format(PyExc_TypeError, "%s must be a dict or a sequence, not %.80s", what,
-               Py_TYPE(rec)->tp_name);
-  return false;
 }
 
 bool get_double(PyObject* rec, const char* key, Py_ssize_t index, bool required, double& out) {
@@ -147,8 +182,9 @@ bool get_bool(PyObject* rec, const char* key, Py_ssize_t index, bool& out) {
   return true;
 }
 
-bool to_deriv(PyObject* rec, qi::DerivativesTick& t) {
-  if (!check_record(rec, "a derivatives tick")) return false;
+bool to_deriv(PyObject* given, qi::DerivativesTick& t) {
+  Ref rec = snapshot_record(given, "a derivatives tick");
+  if (!rec) return false;
   static const char* kKeys[11] = {"funding_rate",     "mark_price",       "index_price",
                                   "futures_price",    "open_interest",    "long_size",
                                   "short_size",       "taker_buy_volume", "taker_sell_volume",
@@ -158,33 +194,32 @@ bool to_deriv(PyObject* rec, qi::DerivativesTick& t) {
                      &t.short_size,        &t.taker_buy_volume,  &t.taker_sell_volume,
                      &t.long_liquidation,  &t.short_liquidation};
   for (Py_ssize_t i = 0; i < 11; ++i) {
-    if (!get_double(rec, kKeys[i], i, true, *dst[i])) return false;
+    if (!get_double(rec.get(), kKeys[i], i, true, *dst[i])) return false;
   }
-  return get_int64(rec, "timestamp", 11, t.timestamp);
+  return get_int64(rec.get(), "timestamp", 11, t.timestamp);
 }
 
 bool to_levels(PyObject* seq, std::vector<qi::Level>& out) {
-  PyObject* fast = PySequence_Fast(seq, "book sides must be sequences of levels");
-  if (fast == nullptr) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  Ref fast = snapshot_sequence(seq, "book sides must be sequences of levels");
+  if (!fast) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast.get());
   out.resize(static_cast<std::size_t>(n));
   for (Py_ssize_t i = 0; i < n; ++i) {
-    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    Ref rec = snapshot_record(PySequence_Fast_GET_ITEM(fast.get(), i), "a level");
     qi::Level& l = out[static_cast<std::size_t>(i)];
-    if (!check_record(rec, "a level") || !get_double(rec, "price", 0, true, l.price) ||
-        !get_double(rec, "size", 1, true, l.size)) {
-      Py_DECREF(fast);
+    if (!rec || !get_double(rec.get(), "price", 0, true, l.price) ||
+        !get_double(rec.get(), "size", 1, true, l.size)) {
       return false;
     }
   }
-  Py_DECREF(fast);
   return true;
 }
 
-bool to_book(PyObject* rec, qi::OrderBook& b) {
-  if (!check_record(rec, "an order book")) return false;
-  PyObject* bids = field(rec, "bids", 0);
-  PyObject* asks = field(rec, "asks", 1);
+bool to_book(PyObject* given, qi::OrderBook& b) {
+  Ref rec = snapshot_record(given, "an order book");
+  if (!rec) return false;
+  PyObject* bids = field(rec.get(), "bids", 0);
+  PyObject* asks = field(rec.get(), "asks", 1);
   if (bids == nullptr || asks == nullptr) {
     PyErr_SetString(PyExc_ValueError, bids == nullptr ? "missing field `bids`"
                                                       : "missing field `asks`");
@@ -194,18 +229,19 @@ bool to_book(PyObject* rec, qi::OrderBook& b) {
 }
 
 bool to_trades(PyObject* seq, std::vector<qi::TradePrint>& out) {
-  PyObject* fast = PySequence_Fast(seq, "trades must be a sequence of trades");
-  if (fast == nullptr) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  Ref fast = snapshot_sequence(seq, "trades must be a sequence of trades");
+  if (!fast) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast.get());
   out.resize(static_cast<std::size_t>(n));
-  bool ok = true;
-  for (Py_ssize_t i = 0; i < n && ok; ++i) {
-    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    Ref rec = snapshot_record(PySequence_Fast_GET_ITEM(fast.get(), i), "a trade");
     qi::TradePrint& t = out[static_cast<std::size_t>(i)];
-    ok = check_record(rec, "a trade") && get_double(rec, "price", 0, true, t.price) &&
-         get_double(rec, "size", 1, true, t.size) && get_int64(rec, "timestamp", 3, t.timestamp);
-    if (!ok) break;
-    PyObject* side = field(rec, "side", 2);
+    if (!rec || !get_double(rec.get(), "price", 0, true, t.price) ||
+        !get_double(rec.get(), "size", 1, true, t.size) ||
+        !get_int64(rec.get(), "timestamp", 3, t.timestamp)) {
+      return false;
+    }
+    PyObject* side = field(rec.get(), "side", 2);
     const char* text = side != nullptr && PyUnicode_Check(side) ? PyUnicode_AsUTF8(side) : nullptr;
     if (text != nullptr && std::strcmp(text, "buy") == 0) {
       t.side = qi::Side::Buy;
@@ -214,34 +250,35 @@ bool to_trades(PyObject* seq, std::vector<qi::TradePrint>& out) {
     } else {
       PyErr_Clear();
       PyErr_SetString(PyExc_ValueError, "trade side must be \"buy\" or \"sell\"");
-      ok = false;
+      return false;
     }
   }
-  Py_DECREF(fast);
-  return ok;
+  return true;
 }
 
-bool to_section(PyObject* rec, qi::CrossSection& s) {
-  if (!check_record(rec, "a cross-section")) return false;
-  PyObject* members = field(rec, "members", 0);
+bool to_section(PyObject* given, qi::CrossSection& s) {
+  Ref rec = snapshot_record(given, "a cross-section");
+  if (!rec) return false;
+  PyObject* members = field(rec.get(), "members", 0);
   if (members == nullptr) {
     PyErr_SetString(PyExc_ValueError, "missing field `members`");
     return false;
   }
-  PyObject* fast = PySequence_Fast(members, "members must be a sequence");
-  if (fast == nullptr) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+  Ref fast = snapshot_sequence(members, "members must be a sequence");
+  if (!fast) return false;
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast.get());
   s.members.resize(static_cast<std::size_t>(n));
-  bool ok = true;
-  for (Py_ssize_t i = 0; i < n && ok; ++i) {
-    PyObject* m = PySequence_Fast_GET_ITEM(fast, i);
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    Ref m = snapshot_record(PySequence_Fast_GET_ITEM(fast.get(), i), "a cross-section member");
     qi::CrossSectionMember& x = s.members[static_cast<std::size_t>(i)];
-    ok = check_record(m, "a cross-section member") && get_double(m, "change", 0, true, x.change) &&
-         get_double(m, "volume", 1, true, x.volume) && get_bool(m, "new_high", 2, x.new_high) &&
-         get_bool(m, "new_low", 3, x.new_low);
+    if (!m || !get_double(m.get(), "change", 0, true, x.change) ||
+        !get_double(m.get(), "volume", 1, true, x.volume) ||
+        !get_bool(m.get(), "new_high", 2, x.new_high) ||
+        !get_bool(m.get(), "new_low", 3, x.new_low)) {
+      return false;
+    }
   }
-  Py_DECREF(fast);
-  return ok && get_int64(rec, "timestamp", 1, s.timestamp);
+  return get_int64(rec.get(), "timestamp", 1, s.timestamp);
 }
 
 // The side feeds of every step, converted and validated before the run.
@@ -261,25 +298,22 @@ template <class T, class Convert, class Validate>
 bool convert_steps(PyObject* seq, const char* name, Py_ssize_t n, std::vector<T>& out,
                    Convert convert, Validate validate) {
   if (seq == Py_None) return true;
-  PyObject* fast = PySequence_Fast(seq, "side feeds must be sequences with one entry per step");
-  if (fast == nullptr) return false;
-  if (PySequence_Fast_GET_SIZE(fast) != n) {
+  Ref fast = snapshot_sequence(seq, "side feeds must be sequences with one entry per step");
+  if (!fast) return false;
+  if (PySequence_Fast_GET_SIZE(fast.get()) != n) {
     PyErr_Format(PyExc_ValueError, "%s has %zd entries, expected %zd", name,
-                 PySequence_Fast_GET_SIZE(fast), n);
-    Py_DECREF(fast);
+                 PySequence_Fast_GET_SIZE(fast.get()), n);
     return false;
   }
   out.resize(static_cast<std::size_t>(n));
   for (Py_ssize_t i = 0; i < n; ++i) {
-    PyObject* rec = PySequence_Fast_GET_ITEM(fast, i);
+    PyObject* rec = PySequence_Fast_GET_ITEM(fast.get(), i);
     if (rec == Py_None) continue;
     if (!convert(rec, out[static_cast<std::size_t>(i)]) ||
         !validate(i, out[static_cast<std::size_t>(i)])) {
-      Py_DECREF(fast);
       return false;
     }
   }
-  Py_DECREF(fast);
   return true;
 }
 
@@ -360,10 +394,47 @@ PyObject* py_catalogue(PyObject*, PyObject*) {
   return list;
 }
 
-// run(name, params, n, time, open, high, low, close, volume, reference, out,
-//     derivs, books, trades, sections)
-// `out` is a writable float64 block of (1 + number of suffixes) x n values, pre-filled with NaN;
-// row 0 receives the value, row 1 + j the j-th secondary output.
+// A held buffer, released on every way out.
+struct HeldBuffer {
+  Py_buffer view{};
+  bool held = false;
+  HeldBuffer() = default;
+  HeldBuffer(const HeldBuffer&) = delete;
+  HeldBuffer& operator=(const HeldBuffer&) = delete;
+  ~HeldBuffer() {
+    if (held) PyBuffer_Release(&view);
+  }
+};
+
+// The output block of _run: a writable, C-contiguous, aligned float64 buffer of at least `n`
+// values (one row per line, n values a row).
+bool acquire_out(PyObject* obj, Py_ssize_t n, HeldBuffer& out) {
+  if (PyObject_GetBuffer(obj, &out.view, PyBUF_C_CONTIGUOUS | PyBUF_WRITABLE | PyBUF_FORMAT) != 0) {
+    return false;
+  }
+  out.held = true;
+  const char* f = out.view.format ? out.view.format : "B";
+  if (*f == '<' || *f == '=' || *f == '@') ++f;
+  if (f[0] != 'd' || f[1] != '\0' || out.view.itemsize != 8) {
+    PyErr_SetString(PyExc_TypeError, "out must be a float64 array");
+    return false;
+  }
+  if (reinterpret_cast<std::uintptr_t>(out.view.buf) % alignof(double) != 0) {
+    PyErr_SetString(PyExc_ValueError, "out must be aligned for float64");
+    return false;
+  }
+  if (out.view.len / static_cast<Py_ssize_t>(sizeof(double)) < n) {
+    PyErr_SetString(PyExc_ValueError, "output block too small");
+    return false;
+  }
+  return true;
+}
+
+// _run(name, params, n, time, open, high, low, close, volume, reference, out,
+//      derivs, books, trades, sections)
+// `out` is a writable float64 block of (1 + number of suffixes) x n values; every cell is
+// written: row 0 receives the value, row 1 + j the j-th secondary output, NaN where a step
+// yields nothing.
 PyObject* py_run(PyObject*, PyObject* args) {
   const char* name;
   Py_ssize_t name_len;
@@ -375,6 +446,13 @@ PyObject* py_run(PyObject*, PyObject* args) {
                         &derivs, &books, &trades, &sections)) {
     return nullptr;
   }
+  if (n < 0) {
+    PyErr_Format(PyExc_ValueError, "n must be non-negative, got %zd", n);
+    return nullptr;
+  }
+  // The output block bounds n before anything is sized by it.
+  HeldBuffer out;
+  if (!acquire_out(out_obj, n, out)) return nullptr;
   Sides sides;
   if (!read_sides(derivs, books, trades, sections, n, sides)) return nullptr;
   std::vector<double> params;
@@ -387,15 +465,7 @@ PyObject* py_run(PyObject*, PyObject* args) {
   for (int i = 0; i < 7; ++i) {
     if (!c[i].acquire(cols[i], kNames[i], i == 0 ? 'q' : 'd', n)) return nullptr;
   }
-  Py_buffer out;
-  if (PyObject_GetBuffer(out_obj, &out, PyBUF_C_CONTIGUOUS | PyBUF_WRITABLE) != 0) return nullptr;
-  double* dst = static_cast<double*>(out.buf);
-  if (out.len < static_cast<Py_ssize_t>(sizeof(double)) * n) {
-    PyBuffer_Release(&out);
-    PyErr_SetString(PyExc_ValueError, "output block too small");
-    return nullptr;
-  }
-  const Py_ssize_t rows = out.len / static_cast<Py_ssize_t>(sizeof(double)) / (n > 0 ? n : 1);
+  const Py_ssize_t rows = out.view.len / static_cast<Py_ssize_t>(sizeof(double)) / (n > 0 ? n : 1);
 
   qi::ColumnBlock block;
   block.n = static_cast<std::size_t>(n);
@@ -407,13 +477,13 @@ PyObject* py_run(PyObject*, PyObject* args) {
   block.low = c[3].present() ? c[3].d_data() : nullptr;
   block.close = c[4].present() ? c[4].d_data() : nan_close.data();
   block.volume = c[5].present() ? c[5].d_data() : nullptr;
-  block.out = dst;
+  block.out = static_cast<double*>(out.view.buf);
   block.rows = static_cast<std::size_t>(rows);
   const bool batch = !c[6].present() && sides.derivs.empty() && sides.books.empty() &&
                      sides.trades.empty() && sides.sections.empty();
 
-  Py_BEGIN_ALLOW_THREADS
-  if (!batch || !ev->run_columns(block)) {
+  qb::without_lock([&] {
+    if (batch && ev->run_columns(block)) return;
     qi::StepContext ctx;
     for (Py_ssize_t i = 0; i < n; ++i) {
       ctx.candle = block.candle(static_cast<std::size_t>(i));
@@ -429,9 +499,7 @@ PyObject* py_run(PyObject*, PyObject* args) {
         block.store_none(static_cast<std::size_t>(i));
       }
     }
-  }
-  Py_END_ALLOW_THREADS
-  PyBuffer_Release(&out);
+  });
   Py_RETURN_NONE;
 }
 
@@ -448,8 +516,7 @@ PyObject* py_soak(PyObject*, PyObject* args) {
   if (!read_params(params_obj, params)) return nullptr;
   qi::EvaluatorPtr ev = build(name, name_len, params);
   if (!ev) return nullptr;
-  long long delta = 0;
-  Py_BEGIN_ALLOW_THREADS
+  const long long delta = qb::without_lock([&] {
   qi::DerivativesTick tick{0.0001, 100, 100, 100.5, 1e6, 5e5, 5e5, 1e3, 1e3, 10, 10, 0};
   qi::OrderBook book{{{99.9, 5}, {99.8, 7}, {99.7, 9}}, {{100.1, 4}, {100.2, 6}, {100.3, 8}}};
   std::vector<qi::TradePrint> trades{{100.0, 1.0, qi::Side::Buy, 0}, {99.95, 2.0, qi::Side::Sell, 0}};
@@ -481,8 +548,8 @@ PyObject* py_soak(PyObject*, PyObject* args) {
     (void)ev->update(ctx);
     if (i + 1 == steps / 10) mark = mallinfo2().uordblks;
   }
-  delta = static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(mark);
-  Py_END_ALLOW_THREADS
+  return static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(mark);
+  });
   return PyLong_FromLongLong(delta);
 }
 
@@ -728,7 +795,8 @@ PyObject* indicator_repr(IndicatorObject* self) {
 }
 
 PyMethodDef kIndicatorMethods[] = {
-    {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(indicator_update)),
+    {"update",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<indicator_update>)),
      METH_FASTCALL | METH_KEYWORDS,
      "update($self, close=None, *, open=None, high=None, low=None, volume=0.0, time=0, "
      "reference=None, deriv=None, book=None, trades=None, section=None)\n--\n\n"
@@ -739,9 +807,9 @@ PyMethodDef kIndicatorMethods[] = {
 };
 
 PyGetSetDef kIndicatorGetSet[] = {
-    {"warmup", reinterpret_cast<getter>(indicator_warmup), nullptr,
+    {"warmup", reinterpret_cast<getter>(qb::entry<indicator_warmup>), nullptr,
      "Steps after which the indicator can first yield.", nullptr},
-    {"outputs", reinterpret_cast<getter>(indicator_outputs), nullptr,
+    {"outputs", reinterpret_cast<getter>(qb::entry<indicator_outputs>), nullptr,
      "The named secondary values of the last update that yielded.", nullptr},
     {"name", reinterpret_cast<getter>(indicator_name), nullptr, "The type name.", nullptr},
     {"params", reinterpret_cast<getter>(indicator_params), nullptr, "The parameters.", nullptr},
@@ -749,11 +817,11 @@ PyGetSetDef kIndicatorGetSet[] = {
 };
 
 PyType_Slot kIndicatorSlots[] = {
-    {Py_tp_new, reinterpret_cast<void*>(indicator_new)},
+    {Py_tp_new, reinterpret_cast<void*>(qb::entry<indicator_new>)},
     {Py_tp_dealloc, reinterpret_cast<void*>(indicator_dealloc)},
     {Py_tp_methods, kIndicatorMethods},
     {Py_tp_getset, kIndicatorGetSet},
-    {Py_tp_repr, reinterpret_cast<void*>(indicator_repr)},
+    {Py_tp_repr, reinterpret_cast<void*>(qb::entry<indicator_repr>)},
     {Py_tp_doc,
      const_cast<char*>("Indicator(name, params=())\n--\n\n"
                        "A streaming indicator from the catalogue, fed one step at a time.")},
@@ -764,12 +832,12 @@ PyType_Spec kIndicatorSpec = {"quorva_screener.indicators.Indicator", sizeof(Ind
                               Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, kIndicatorSlots};
 
 PyMethodDef kMethods[] = {
-    {"catalogue", py_catalogue, METH_NOARGS,
+    {"catalogue", qb::entry<py_catalogue>, METH_NOARGS,
      "catalogue()\n--\n\nEvery catalogue row: (name, alias_of, params, feed, kind, suffixes)."},
-    {"run", py_run, METH_VARARGS,
-     "run(name, params, n, time, open, high, low, close, volume, reference, out)\n--\n\n"
+    {"_run", qb::entry<py_run>, METH_VARARGS,
+     "_run(name, params, n, time, open, high, low, close, volume, reference, out)\n--\n\n"
      "Runs one evaluator over columns, writing values into `out`."},
-    {"_soak", py_soak, METH_VARARGS,
+    {"_soak", qb::entry<py_soak>, METH_VARARGS,
      "_soak(name, params, steps)\n--\n\nHeap growth over synthetic steps (diagnostic)."},
     {nullptr, nullptr, 0, nullptr},
 };

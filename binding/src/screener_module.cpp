@@ -4,10 +4,12 @@
 #include <Python.h>
 
 #include <atomic>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "guard.hpp"
 #include "quorva/screener/engine.hpp"
 #include "screener_columns.hpp"
 #include "quorva/screener/protocol.hpp"
@@ -32,8 +34,16 @@ ModuleState* state_of(PyObject* module) {
 struct PyScreener {
   PyObject_HEAD qs::ScreenerEngine* engine;
   std::atomic<bool> busy;
-  unsigned long owner;
+  std::uint64_t owner;  // thread_token() of the creating thread
 };
+
+// A number for the calling thread, drawn once per thread from a counter that never repeats:
+// unlike a thread id, it is never handed to a later thread once this one has ended.
+std::uint64_t thread_token() {
+  static std::atomic<std::uint64_t> next{1};
+  thread_local const std::uint64_t token = next.fetch_add(1, std::memory_order_relaxed);
+  return token;
+}
 
 // ---- argument binding ----
 
@@ -83,18 +93,7 @@ bool text_of(PyObject* obj, const char* name, std::string_view& out) {
   return true;
 }
 
-void raise_engine_failure() {
-  // The engine reports every input problem as a value; only resource exhaustion gets here.
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    PyErr_NoMemory();
-  } catch (const std::exception& e) {
-    PyErr_SetString(PyExc_RuntimeError, e.what());
-  } catch (...) {
-    PyErr_SetString(PyExc_RuntimeError, "unknown failure");
-  }
-}
+void raise_engine_failure() { qb::set_error_from_exception(); }
 
 // ---- the Screener type ----
 
@@ -155,14 +154,14 @@ PyObject* screener_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   }
   self->engine = engine;
   new (&self->busy) std::atomic<bool>(false);
-  self->owner = PyThread_get_thread_ident();
+  self->owner = thread_token();
   return reinterpret_cast<PyObject*>(self);
 }
 
 void screener_dealloc(PyObject* obj) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
   PyTypeObject* type = Py_TYPE(obj);
-  if (self->owner == PyThread_get_thread_ident()) {
+  if (self->owner == thread_token()) {
     delete self->engine;
   } else {
     // Freeing the engine here would race the thread that owns it: it is kept alive on purpose.
@@ -185,7 +184,7 @@ PyObject* screener_command(PyObject* obj, PyObject* const* args, Py_ssize_t narg
   auto* self = reinterpret_cast<PyScreener*>(obj);
   PyObject* cmd_obj = bind_one("Screener.command", "cmd_json", args, nargs, kwnames);
   if (!cmd_obj) return nullptr;
-  if (self->owner != PyThread_get_thread_ident()) {
+  if (self->owner != thread_token()) {
     PyObject* module = PyType_GetModule(Py_TYPE(obj));
     PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
     PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
@@ -249,7 +248,7 @@ bool bind_two(const char* func, const char* first, const char* second, PyObject*
 // The thread check and the exclusive-access flag of every entry point; false with the
 // exception set when the call may not go on. The caller releases the flag.
 bool claim(PyScreener* self) {
-  if (self->owner != PyThread_get_thread_ident()) {
+  if (self->owner != thread_token()) {
     PyObject* module = PyType_GetModule(Py_TYPE(reinterpret_cast<PyObject*>(self)));
     PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
     PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
@@ -267,17 +266,6 @@ PyObject* response_text(const std::string& response) {
   return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
 }
 
-// Runs `work` without the interpreter lock: the columns it reads are held by the caller.
-template <class Work>
-auto without_lock(Work&& work) {
-  PyThreadState* saved = PyEval_SaveThread();
-  struct Restore {
-    PyThreadState* saved;
-    ~Restore() { PyEval_RestoreThread(saved); }
-  } restore{saved};
-  return work();
-}
-
 PyObject* screener_scan_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                                 PyObject* kwnames) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
@@ -293,7 +281,7 @@ PyObject* screener_scan_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
         result = response_text(qs::error_response(*whole));
       } else {
         const qs::ScreenerEngine& engine = *self->engine;
-        const std::string response = without_lock([&] {
+        const std::string response = qb::without_lock([&] {
           auto r = engine.scan_columns(in.entries);
           return r ? qs::write_result(r.value()) : qs::error_response(r.error());
         });
@@ -329,7 +317,7 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
           result = response_text(qs::error_response(*entry.fault));
         } else {
           qs::ScreenerEngine& engine = *self->engine;
-          const std::string response = without_lock([&] {
+          const std::string response = qb::without_lock([&] {
             auto st = engine.feed_columns(sym, entry.series);
             return st ? std::string("{\"ok\":true}") : qs::error_response(st.error());
           });
@@ -345,12 +333,13 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
 }
 
 PyMethodDef kScreenerMethods[] = {
-    {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_command)),
+    {"command",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_command>)),
      METH_FASTCALL | METH_KEYWORDS,
      "command($self, cmd_json)\n--\n\nApply a command JSON and return the resulting response "
      "JSON."},
     {"scan_columns",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_scan_columns)),
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_scan_columns>)),
      METH_FASTCALL | METH_KEYWORDS,
      "scan_columns($self, data)\n--\n\nScan whole histories given as columns and return the "
      "response JSON of the\nequivalent \"scan\" command. `data` is a long table with a \"symbol\" "
@@ -361,7 +350,7 @@ PyMethodDef kScreenerMethods[] = {
      "derivatives\ncolumns. Only universe symbols are read. Raises TypeError only when `data` "
      "is not\ndata at all."},
     {"feed_columns",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_feed_columns)),
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_feed_columns>)),
      METH_FASTCALL | METH_KEYWORDS,
      "feed_columns($self, symbol, table)\n--\n\nApply one live step per row of `table` to "
      "`symbol`, each with its row's side\nfeeds, and return the response JSON: the meaning of "
@@ -370,7 +359,7 @@ PyMethodDef kScreenerMethods[] = {
 };
 
 PyType_Slot kScreenerSlots[] = {
-    {Py_tp_new, reinterpret_cast<void*>(screener_new)},
+    {Py_tp_new, reinterpret_cast<void*>(qb::entry<screener_new>)},
     {Py_tp_dealloc, reinterpret_cast<void*>(screener_dealloc)},
     {Py_tp_methods, kScreenerMethods},
     {Py_tp_doc, const_cast<char*>(
@@ -394,7 +383,7 @@ PyType_Spec kScreenerSpec = {
 
 PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(qs::kVersion); }
 
-PyMethodDef kVersionDef = {"version", py_version, METH_NOARGS,
+PyMethodDef kVersionDef = {"version", qb::entry<py_version>, METH_NOARGS,
                            "version()\n--\n\nThe library version."};
 
 int exec_module(PyObject* m) {

@@ -3,7 +3,7 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple
 MAX_PERIOD: int
 
 def catalogue() -> List[Tuple[str, Optional[str], Tuple[str, ...], str, str, Tuple[str, ...]]]: ...
-def run(
+def _run(
     name: str,
     params: Sequence[float],
     n: int,

@@ -374,7 +374,7 @@ def _compute(name: str, params: Sequence[float], given: Dict[str, Any], derivs: 
     n = next(iter(lengths.values()), 0)
     suffixes = entry.suffixes if entry is not None else ()
     out = np.empty((1 + len(suffixes), n))  # every cell is written, NaN where nothing
-    _indicators.run(
+    _indicators._run(
         name,
         list(params),
         n,

@@ -41,8 +41,11 @@ class DynamicMomentumIndex final : public CloseSeries<DynamicMomentumIndex> {
       if (sd_now_ == 0.0) {
         td = kMaxPeriod;
       } else {
+        // Deviations that overflow (closes near the largest double) give an undefined ratio:
+        // the base look-back is kept, as when the average is 0.
         const double r = std::round(kBasePeriod / (sd_now_ / *avg));
-        td = r >= static_cast<double>(kMaxPeriod)   ? kMaxPeriod
+        td = std::isnan(r)                          ? static_cast<std::size_t>(kBasePeriod)
+             : r >= static_cast<double>(kMaxPeriod) ? kMaxPeriod
              : r <= static_cast<double>(kMinPeriod) ? kMinPeriod
                                                     : static_cast<std::size_t>(r);
       }

@@ -117,9 +117,14 @@ void parallel_for(std::size_t n, unsigned workers, Task&& task) {
       if (!failed.exchange(true)) failure = std::current_exception();
     }
   };
+  // A worker that cannot be started (a thread or memory limit) is simply missing: the indices
+  // are shared out among the workers that did start and the caller's thread.
   std::vector<std::thread> threads;
-  threads.reserve(workers - 1);
-  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(run);
+  try {
+    threads.reserve(workers - 1);
+    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(run);
+  } catch (...) {
+  }
   run();
   for (std::thread& t : threads) t.join();
   if (failure) std::rethrow_exception(failure);
@@ -277,9 +282,16 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
       if (!built) return Err{std::move(built.error())};
       states[i].emplace(std::move(built.value()));
     }
+    // The market cross-section is synthesised only for a series without sections of its own
+    // when some indicator reads sections: nothing else looks at it, so breadth settings cannot
+    // fail a scan that does not use them.
+    const bool synthesise =
+        plan.needs_sections && std::any_of(accepted.begin(), accepted.end(), [](const Accepted& a) {
+          return !a.series->sections.has_value();
+        });
     std::vector<BreadthState> breadth;
-    breadth.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    if (synthesise) breadth.reserve(n);
+    for (std::size_t i = 0; i < n && synthesise; ++i) {
       auto b = BreadthState::make(plan.breadth);
       if (!b) return Err{std::move(b.error())};
       breadth.push_back(std::move(b.value()));
@@ -312,12 +324,15 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
       std::optional<double> reference_close;
       for (std::size_t i : at_t) {
         const Candle& bar = accepted[i].candle(cursor[i]);
-        auto member = breadth[i].advance(bar);
-        if (!member) return Err{std::move(member.error())};
-        market.members.push_back(member.value());
+        if (synthesise) {
+          auto member = breadth[i].advance(bar);
+          if (!member) return Err{std::move(member.error())};
+          market.members.push_back(member.value());
+        }
         if (plan.reference && *accepted[i].symbol == *plan.reference) reference_close = bar.close;
       }
-      const bool market_ok = !at_t.empty() && !indicators::validate_cross_section(market);
+      const bool market_ok =
+          synthesise && !at_t.empty() && !indicators::validate_cross_section(market);
       for (std::size_t i : at_t) {
         StepContext ctx = context(accepted[i], cursor[i]);
         if (!accepted[i].reference) ctx.reference = reference_close;

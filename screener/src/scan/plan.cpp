@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "quorva/indicators/text.hpp"
 #include "scan/labels.hpp"
 
 namespace quorva::screener {
@@ -36,6 +37,20 @@ std::optional<FeedRequirement> feed_of(const std::string& name) {
   const indicators::CatalogueEntry* entry = indicators::find_entry(name);
   if (entry != nullptr && !entry->alias_of.empty()) return indicators::required_feed(entry->alias_of);
   return indicators::required_feed(name);
+}
+
+// The identity of an indicator node's evaluator: its type name and the exact parameter values
+// (shortest round-trip digits, so 20 and 20.0 agree and -0 is 0). Labels saturate large
+// integers, so two different parameters can share a label; they never share an evaluator.
+std::string exact_key(const Expr& e) {
+  std::string out = e.name;
+  out.push_back('(');
+  for (std::size_t i = 0; i < e.params.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    out += plain_number(e.params[i] == 0.0 ? 0.0 : e.params[i]);
+  }
+  out.push_back(')');
+  return out;
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -128,7 +143,9 @@ class Compiler {
 
  private:
   void indicator(const Expr& e, Node& n) {
-    auto [slot_it, new_slot] = slots_.try_emplace(n.label, static_cast<int>(plan_.slots));
+    const std::string exact = exact_key(e);
+    auto [slot_it, new_slot] = slots_.try_emplace(e.output ? exact + "." + *e.output : exact,
+                                                  static_cast<int>(plan_.slots));
     if (new_slot) ++plan_.slots;
     n.slot = slot_it->second;
 
@@ -136,11 +153,10 @@ class Compiler {
       plan_.needs_sections = true;
     }
 
-    std::string key = indicator_key(e);
-    auto [def_it, new_def] = defs_.try_emplace(key, plan_.evaluators.size());
+    auto [def_it, new_def] = defs_.try_emplace(exact, plan_.evaluators.size());
     if (new_def) {
       EvaluatorDef def;
-      def.key = key;
+      def.key = indicator_key(e);
       def.name = e.name;
       def.params = e.params;
       plan_.evaluators.push_back(std::move(def));
