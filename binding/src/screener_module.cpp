@@ -344,6 +344,60 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
   return result;
 }
 
+// One live bar from plain numbers, without JSON: the fast path of LiveScreener.feed.
+PyObject* screener_feed_bar(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                            PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
+    PyErr_SetString(PyExc_TypeError, "Screener.feed_bar() takes positional arguments only");
+    return nullptr;
+  }
+  if (nargs != 6 && nargs != 7) {
+    PyErr_Format(PyExc_TypeError,
+                 "Screener.feed_bar() takes 6 or 7 positional arguments (symbol, time, open, "
+                 "high, low, close[, volume]) but %zd were given",
+                 nargs);
+    return nullptr;
+  }
+  std::string_view symbol;
+  if (!text_of(args[0], "symbol", symbol)) return nullptr;
+  if (!PyLong_Check(args[1])) {
+    PyErr_Format(PyExc_TypeError, "argument 'time': expected an integer, got '%s'",
+                 Py_TYPE(args[1])->tp_name);
+    return nullptr;
+  }
+  int overflow = 0;
+  const long long time = PyLong_AsLongLongAndOverflow(args[1], &overflow);
+  if (overflow != 0) {
+    PyErr_SetString(PyExc_OverflowError, "argument 'time': out of the range of a 64-bit integer");
+    return nullptr;
+  }
+  if (time == -1 && PyErr_Occurred()) return nullptr;
+  static const char* const kNames[] = {"open", "high", "low", "close", "volume"};
+  double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  for (Py_ssize_t i = 2; i < nargs; ++i) {
+    const double x = PyFloat_AsDouble(args[i]);
+    if (x == -1.0 && PyErr_Occurred()) {
+      PyErr_Format(PyExc_TypeError, "argument '%s': expected a number, got '%s'", kNames[i - 2],
+                   Py_TYPE(args[i])->tp_name);
+      return nullptr;
+    }
+    v[i - 2] = x;
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    static const qs::StepFeeds kNone;
+    const qs::Candle candle{time, v[0], v[1], v[2], v[3], v[4]};
+    auto st = self->engine->feed(std::string(symbol), candle, kNone);
+    result = response_text(st ? std::string("{\"ok\":true}") : qs::error_response(st.error()));
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
 PyMethodDef kScreenerMethods[] = {
     {"command", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_command)),
      METH_FASTCALL | METH_KEYWORDS,
@@ -366,6 +420,11 @@ PyMethodDef kScreenerMethods[] = {
      "feed_columns($self, symbol, table)\n--\n\nApply one live step per row of `table` to "
      "`symbol`, each with its row's side\nfeeds, and return the response JSON: the meaning of "
      "\"feed_batch\" for plain bars."},
+    {"feed_bar", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_feed_bar)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "feed_bar($self, symbol, time, open, high, low, close, volume=0.0)\n--\n\nApply one live "
+     "bar without side feeds and return the response JSON: the\nmeaning of \"feed\" with that "
+     "candle, without the JSON text."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -493,6 +493,47 @@ def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False) -> Scan
     return _scan_with(_new_screener(spec), data, progress)
 
 
+_OK = '{"ok":true}'
+
+
+def _bar(value: Any) -> Optional[tuple]:
+    """One bar given as a dict or a (named) tuple, as the arguments of ``Screener.feed_bar``
+    after the symbol; None for anything else (a frame)."""
+    if isinstance(value, tuple):
+        if not 5 <= len(value) <= 6:
+            raise ScreenerError(f"a bar tuple holds time, open, high, low, close and optionally "
+                                f"volume; got {len(value)} values")
+        return value
+    if isinstance(value, dict):
+        try:
+            bar = (value["time"], value["open"], value["high"], value["low"], value["close"])
+        except KeyError as err:
+            raise ScreenerError(f"a bar dict needs the key {err.args[0]!r}") from None
+        volume = value.get("volume")
+        return bar if volume is None else bar + (volume,)
+    return None
+
+
+def _bar_time(symbol: str, value: Any) -> int:
+    """A bar's time as integer milliseconds: datetimes as for frames, whole numbers as they are."""
+    if isinstance(value, np.integer):
+        return int(value)
+    if isinstance(value, (float, np.floating)) and float(value).is_integer():
+        return int(value)
+    try:
+        import pandas as pd
+
+        stamp = pd.Timestamp(value)
+    except (ImportError, TypeError, ValueError):
+        raise ScreenerError(f"{symbol}: a bar's time must be an integer or a datetime, "
+                            f"got {value!r}") from None
+    if stamp is pd.NaT:
+        raise ScreenerError(f"{symbol}: a bar's time is missing")
+    if stamp.tzinfo is not None:
+        stamp = stamp.tz_convert("UTC").tz_localize(None)
+    return int(stamp.value // 1_000_000)
+
+
 class LiveScreener:
     """A ``Screener`` with DataFrame conveniences for the live path.
 
@@ -503,6 +544,7 @@ class LiveScreener:
 
     def __init__(self, spec: Union[SpecLike, Screener]):
         self.screener = spec if isinstance(spec, Screener) else _new_screener(spec)
+        self._last: Dict[str, int] = {}  # time of the last bar fed one at a time, per symbol
 
     def command(self, cmd_json: str) -> str:
         """Apply a command JSON and return the resulting response JSON."""
@@ -512,13 +554,34 @@ class LiveScreener:
         return _answer(self.screener.command(dumps(cmd)))
 
     def feed(self, symbol: str, frame: Any) -> "LiveScreener":
-        """Push the bars of ``frame`` to ``symbol``'s live state, in order.
+        """Push one bar, or the bars of ``frame``, to ``symbol``'s live state, in order.
 
-        The columns go to the screener's columnar entry, one step per row with its reference
+        One bar is a dict with the keys time, open, high, low, close and optionally volume, or
+        a tuple (a named tuple too) in that order; it goes to the screener without JSON, a few
+        microseconds a bar. A bar earlier than the symbol's last one is refused with
+        ``ScreenerError`` and changes nothing; a bar at the same time as the last one is
+        applied as a further step, with a ``RuntimeWarning`` (a revised bar is not a
+        replacement: feed each time once).
+
+        The columns of a frame go to the screener's columnar entry, one step per row with its reference
         and derivatives columns (plain candles mean what one "feed_batch" means); a frame with
         side feeds as JSON records is fed bar by bar with "feed" commands. Raises
         ``ScreenerError`` on the first failing step (the steps before it stay applied).
         """
+        bar = _bar(frame)
+        if bar is not None:
+            if type(bar[0]) is not int:
+                bar = (_bar_time(symbol, bar[0]),) + tuple(bar[1:])
+            last = self._last.get(symbol)
+            response = self.screener.feed_bar(symbol, *bar)
+            if response != _OK:
+                raise ScreenerError(json.loads(response)["error"])
+            if last == bar[0]:
+                warnings.warn(f"{symbol}: a second bar at time {last} was applied as a further "
+                              "step", RuntimeWarning, stacklevel=2)
+            self._last[symbol] = bar[0]
+            return self
+        self._last.pop(symbol, None)
         columns = to_columns(symbol, frame)
         if columns is not None:
             _answer(self.screener.feed_columns(symbol, columns))
@@ -546,7 +609,9 @@ class LiveScreener:
 
     def reset(self) -> None:
         self._run({"cmd": "reset"})
+        self._last.clear()
 
     def set_spec(self, spec: SpecLike) -> None:
         """Replace the specification (the live state is emptied)."""
         self._run({"cmd": "set_spec", "spec": json.loads(spec) if isinstance(spec, str) else spec})
+        self._last.clear()

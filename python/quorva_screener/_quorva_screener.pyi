@@ -29,6 +29,10 @@ class Screener:
     def feed_columns(self, symbol: str, table: Any) -> str:
         """Apply one live step per row of `table` to `symbol`, each with its row's side
         feeds, and return the response JSON: the meaning of "feed_batch" for plain bars."""
+    def feed_bar(self, symbol: str, time: int, open: float, high: float, low: float,
+                 close: float, volume: float = 0.0, /) -> str:
+        """Apply one live bar without side feeds and return the response JSON: the
+        meaning of "feed" with that candle, without the JSON text."""
 
 def version() -> str:
     """The library version."""

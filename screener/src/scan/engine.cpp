@@ -19,6 +19,7 @@
 #include "feeds/check.hpp"
 #include "quorva/screener/columns.hpp"
 #include "quorva/indicators/registry.hpp"
+#include "quorva/indicators/text.hpp"
 #include "quorva/indicators/validate.hpp"
 #include "scan/breadth_state.hpp"
 #include "scan/evaluate.hpp"
@@ -173,6 +174,15 @@ Status<ScreenerError> ScreenerEngine::feed(const std::string& symbol, const Cand
   if (auto e = check_requirements(plan, supplied)) return Err{std::move(*e)};
 
   auto it = impl_->live.find(symbol);
+  // A candle older than the last applied one would run every evaluator backwards in time and
+  // corrupt its state for good: it is refused. The same time is accepted (a bar revised by a
+  // second feed of its time is stepped again, as any feed is).
+  if (it != impl_->live.end() && it->second.length() > 0 &&
+      candle.time < it->second.candle(0).time) {
+    return Err{ScreenerError::feed_error(
+        fill("{}: candle time {} is earlier than the previous candle time {}",
+             {symbol, std::to_string(candle.time), std::to_string(it->second.candle(0).time)}))};
+  }
   if (it == impl_->live.end()) {
     auto built = SymbolState::build(plan);
     if (!built) return Err{std::move(built.error())};
@@ -188,6 +198,42 @@ Status<ScreenerError> ScreenerEngine::feed(const std::string& symbol, const Cand
   if (feeds.cross_section) ctx.section = &*feeds.cross_section;
   it->second.step(ctx);
   return Ok{};
+}
+
+namespace {
+
+// A symbol outside the universe passes: its first step reports it.
+template <class TimeAt>
+std::optional<ScreenerError> check_run(const Plan& plan,
+                                       const std::map<std::string, SymbolState>& live,
+                                       const std::string& symbol, std::size_t n, TimeAt time_at) {
+  if (!plan.members.count(symbol)) return std::nullopt;
+  std::optional<std::int64_t> before;
+  const auto it = live.find(symbol);
+  if (it != live.end() && it->second.length() > 0) before = it->second.candle(0).time;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int64_t t = time_at(i);
+    if (before && t < *before) {
+      return ScreenerError::feed_error(
+          fill("{}: candle {} of the batch has time {}, earlier than the previous candle time {}",
+               {symbol, std::to_string(i), std::to_string(t), std::to_string(*before)}));
+    }
+    before = t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScreenerError> ScreenerEngine::check_times(
+    const std::string& symbol, std::span<const std::int64_t> times) const {
+  return check_run(*impl_->plan, impl_->live, symbol, times.size(), [&](std::size_t i) { return times[i]; });
+}
+
+std::optional<ScreenerError> ScreenerEngine::check_times(const std::string& symbol,
+                                                         std::span<const Candle> candles) const {
+  return check_run(*impl_->plan, impl_->live, symbol, candles.size(),
+                   [&](std::size_t i) { return candles[i].time; });
 }
 
 ScanResult ScreenerEngine::evaluate() const {
@@ -412,7 +458,9 @@ Status<ScreenerError> ScreenerEngine::feed_columns(const std::string& symbol,
     return f;
   };
   const bool plain = !bars.reference && !s.derivs && !s.books && !s.trades && !s.sections;
-  // Every step's feeds are checked before the first step, so that bad data changes nothing.
+  // Every step's feeds and times are checked before the first step, so that bad data changes
+  // nothing.
+  if (auto e = check_times(symbol, bars.time)) return Err{std::move(*e)};
   if (!plain) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
       if (auto e = check_step_feeds(symbol, feeds_of(i))) return Err{std::move(*e)};

@@ -57,10 +57,18 @@ class ScreenerEngine {
   std::optional<ScreenerError> validate_feeds(const std::string& symbol,
                                               const StepFeeds& feeds) const;
 
-  // One live step with already validated feeds: universe check, feed requirements, state
-  // creation on first use, then the step. A failure changes nothing.
+  // One live step with already validated feeds: universe check, feed requirements, the time
+  // check, state creation on first use, then the step. A failure changes nothing.
   Status<ScreenerError> feed(const std::string& symbol, const Candle& candle,
                              const StepFeeds& feeds);
+
+  // The time check of a run of live steps for one symbol, before any of them is applied: no
+  // candle may be earlier than the one before it (the symbol's last applied candle for the
+  // first). A candle at the same time as the one before it is accepted.
+  std::optional<ScreenerError> check_times(const std::string& symbol,
+                                           std::span<const std::int64_t> times) const;
+  std::optional<ScreenerError> check_times(const std::string& symbol,
+                                           std::span<const Candle> candles) const;
 
   // Decides the condition over the live store.
   ScanResult evaluate() const;
