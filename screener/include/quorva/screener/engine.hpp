@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,21 @@ using ScanData = std::vector<std::pair<std::string, SymbolSeries>>;
 
 // Converts the value of the i-th symbol of a scan's "data" to a series (failure: Parse).
 using SeriesReader = std::function<Result<SymbolSeries, ScreenerError>(std::size_t)>;
+
+// What to explain: the symbols, and whether to add a per-bar trace (every bar of each symbol,
+// or those with a time within [from, to], or its last `last` bars).
+struct ExplainRequest {
+  std::vector<std::string> symbols;
+  bool trace = false;
+  std::optional<std::int64_t> from;
+  std::optional<std::int64_t> to;
+  std::optional<std::uint64_t> last;
+};
+
+// Reads a request text: {"symbols": [..], "trace": bool, "from": int, "to": int, "last": int}
+// (a symbol list alone is enough; "from", "to" and "last" imply "trace"). Failure: Parse or
+// BadSpec.
+Result<ExplainRequest, ScreenerError> read_explain_request(std::string_view text);
 
 class ScreenerEngine {
  public:
@@ -91,6 +107,17 @@ class ScreenerEngine {
   // Live steps for one symbol, one per row of `bars`, each with that row's side feeds. Every
   // row's feeds are checked before the first step; a step that fails keeps the ones before it.
   Status<ScreenerError> feed_columns(const std::string& symbol, const ColumnSeries& bars);
+
+  // Why each requested symbol matches or not: every node of the condition tree with its truth,
+  // every expression with its value or the reason it is absent, decided with the whole market
+  // exactly as "evaluate" or "scan" decide. The JSON text of the explanation. Over the live
+  // store the final state only (a trace needs whole histories: BadSpec); over scan data (JSON
+  // series or columns) the final state and, on request, a per-bar trace, the same scan's
+  // failures failing it.
+  Result<std::string, ScreenerError> explain(const ExplainRequest& request) const;
+  Result<std::string, ScreenerError> explain(const ExplainRequest& request, ScanData data) const;
+  Result<std::string, ScreenerError> explain_columns(const ExplainRequest& request,
+                                                     std::span<const ColumnEntry> entries) const;
 
   // Installs an already validated specification and empties the live store.
   void set_spec(ScanSpec spec);
