@@ -11,7 +11,7 @@ from __future__ import annotations
 import json
 import sys
 import warnings
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from typing import Any, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
@@ -345,6 +345,8 @@ class ScanResult:
     stale: List[str] = field(default_factory=list)
     timeframe: Optional[str] = None
     entries: List[Dict[str, Any]] = field(default_factory=list)
+    # The screener and data that gave this result (data None: the live state), for ``explain``.
+    source: Optional[Tuple[Any, Any]] = field(default=None, repr=False, compare=False)
 
     @classmethod
     def from_response(cls, response: str) -> "ScanResult":
@@ -390,6 +392,18 @@ class ScanResult:
                                   "use ScanResult.rows without them") from None
             return pl.DataFrame({c: data[c] for c in columns})
         return pd.DataFrame({c: data[c] for c in columns}, columns=columns)
+
+    def explain(self, symbols: Union[str, Sequence[str]], **range_: Any) -> Any:
+        """Why ``symbols`` matched or not in this result: an ``Explanation`` decided over the
+        same data with the same market (``last=N`` or ``start=``/``end=`` add a per-bar trace;
+        see ``quorva_screener.explain``)."""
+        from .explain import explain_with
+
+        if self.source is None:
+            raise ScreenerError("this result was read from a response text; explain needs the "
+                                "screener and data behind it (use quorva_screener.explain)")
+        screener, data = self.source
+        return explain_with(screener, data, symbols, **range_)
 
     def __len__(self) -> int:
         return len(self.entries)
@@ -477,8 +491,10 @@ def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
 def _scan_with(screener: Screener, data: Any, progress: Optional[bool]) -> ScanResult:
     native = scan_data(data, progress)
     if native is None:
-        return ScanResult.from_response(screener.command(scan_command(data, progress)))
-    return ScanResult.from_response(screener.scan_columns(native))
+        result = ScanResult.from_response(screener.command(scan_command(data, progress)))
+    else:
+        result = ScanResult.from_response(screener.scan_columns(native))
+    return replace(result, source=(screener, data))
 
 
 def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
@@ -601,7 +617,15 @@ class LiveScreener:
 
     def evaluate(self) -> ScanResult:
         """Decide the condition over the live state."""
-        return ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
+        result = ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
+        return replace(result, source=(self.screener, None))
+
+    def explain(self, symbols: Union[str, Sequence[str]]) -> Any:
+        """Why ``symbols`` match or not over the live state, as ``evaluate`` decides: an
+        ``Explanation`` of the final state (the live state keeps no history to trace)."""
+        from .explain import explain_with
+
+        return explain_with(self.screener, None, symbols)
 
     def scan(self, data: Any, *, progress: Optional[bool] = False) -> ScanResult:
         """Scan whole histories with this screener's specification (the live state is kept)."""
