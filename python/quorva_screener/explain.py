@@ -254,13 +254,14 @@ def request_text(symbols: Union[str, Sequence[str]], *, last: Optional[int] = No
 
 def explain_with(screener: Screener, data: Any, symbols: Union[str, Sequence[str]], *,
                  last: Optional[int] = None, start: Any = None, end: Any = None,
-                 trace: bool = False) -> Explanation:
-    """Explain with an existing screener: over ``data`` (as ``scan`` takes it), or over its
-    live state when ``data`` is None (final state only)."""
+                 trace: bool = False, columns: bool = False) -> Explanation:
+    """Explain with an existing screener: over ``data`` (as ``scan`` takes it; ``columns``:
+    already as ``Screener.scan_columns`` reads it), or over its live state when ``data`` is
+    None (final state only)."""
     request = request_text(symbols, last=last, start=start, end=end, trace=trace)
     if data is None:
         return Explanation(screener.explain(request))
-    native = scan_data(data)
+    native = data if columns else scan_data(data)
     if native is None:
         text = dumps({str(s): to_series(str(s), data[s]) for s in data})
         return Explanation(screener.explain(request, text))
