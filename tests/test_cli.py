@@ -160,6 +160,8 @@ def test_bad_table_columns_are_one_line(files, tmp_path):
 
 
 def test_explain_prints_the_tree_and_a_per_bar_table(files):
+    from quorva_screener.explain import when
+
     out = cli("explain", files / "spec.json", files / "data", "--symbol", "SYM17", "--symbol",
               "SYM01", "--last", "3")
     assert out.returncode == 0 and out.stderr == ""
@@ -170,10 +172,13 @@ def test_explain_prints_the_tree_and_a_per_bar_table(files):
     assert table[:5] == ["SYM17, per bar (1 = held):", "  c0  all",
                          "  c1    price.close > Sma(50)", "  c2    Sma(50) rising over 5 bars",
                          "  c3    Ema(20) > Sma(50)"]
-    rows = [ln.split() for ln in table[6:]]
     trace = expected["SYM17"]["trace"]
-    assert [r[:2] for r in rows] == [[str(t["time"]), "yes" if t["matched"] else "no"]
-                                     for t in trace]
+    assert table[5].split() == ["time", "matched", "c0", "c1", "c2", "c3"]
+    assert table[6:] == [f"  {when(t['time'])}  {'yes' if t['matched'] else 'no':<7}  "
+                         + " ".join(f"{int(n['truth']):<3}" for n in (
+                             t["condition"], *t["condition"]["conditions"])).rstrip()
+                         for t in trace]
+    assert when(trace[-1]["time"]) == "2024-09-08 22:13:20"
     assert blocks[2] == expected.tree("SYM01")
     raw = cli("explain", files / "spec.json", files / "all.csv", "--symbol", "SYM17", "--json")
     assert raw.stdout == quorva_screener.explain(demo.SPEC, demo.market(), "SYM17").raw + "\n"

@@ -215,14 +215,14 @@ TINY_DATA = {"AAA": bars([3, 1, 2, 2.5]), "BBB": bars([1, 2])}
 def test_readable_tree():
     e = qs.explain(TINY, TINY_DATA, ["AAA", "BBB", "CCC"])
     assert e.tree() == "\n".join([
-        "AAA: not matched (after 4 bars, last time 4)",
+        "AAA: not matched (after 4 bars, last bar at 4)",
         "  [false] all",
         "  |- [true ] price.close > Sma(3)    price.close = 2.5; Sma(3) = 1.8333333",
         "  `- [false] not",
         "     `- [true ] price.close rising over 2 bars    price.close = 2.5; "
         "prev(price.close,2) = 1",
         "",
-        "BBB: not matched (after 2 bars, last time 2); not warmed up: 2 of 3 bars",
+        "BBB: not matched (after 2 bars, last bar at 2); not warmed up: 2 of 3 bars",
         "  [false] all",
         "  |- [false] price.close > Sma(3)    price.close = 2; Sma(3) absent (not warmed up: 2 of "
         "3 bars)",

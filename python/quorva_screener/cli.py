@@ -324,7 +324,7 @@ def _explain(args: argparse.Namespace, screener: Any, symbols: Any) -> Any:
 
 def _trace_table(explanation: Any, symbol: str) -> str:
     """One line per traced bar: time, whether the condition held, and each node's truth."""
-    from .explain import _walk, node_title
+    from .explain import _walk, node_title, when
 
     rows = explanation[symbol].get("trace", [])
     if not rows:
@@ -333,12 +333,14 @@ def _trace_table(explanation: Any, symbol: str) -> str:
     lines = [f"{symbol}, per bar (1 = held):"]
     for i, (path, title) in enumerate(nodes):
         lines.append(f"  c{i}  {'  ' * path.count('.') + ('  ' if path else '')}{title}")
-    header = f"  {'time':>16}  matched  " + " ".join(f"c{i:<2}" for i in range(len(nodes)))
-    lines.append(header)
-    for row in rows:
+    shown = [when(r["time"]) for r in rows]
+    width = max(len("time"), *(len(t) for t in shown))
+    lines.append(f"  {'time':<{width}}  matched  "
+                 + " ".join(f"c{i:<2}" for i in range(len(nodes))).rstrip())
+    for row, t in zip(rows, shown):
         truths = [n["truth"] for _, n in _walk(row["condition"])]
-        lines.append(f"  {row['time']:>16}  {'yes' if row['matched'] else 'no':<7}  "
-                     + " ".join(f"{int(t):<3}" for t in truths))
+        lines.append(f"  {t:<{width}}  {'yes' if row['matched'] else 'no':<7}  "
+                     + " ".join(f"{int(x):<3}" for x in truths).rstrip())
     return "\n".join(lines)
 
 

@@ -17,7 +17,7 @@ from typing import Any, Dict, Iterator, List, Mapping, Optional, Sequence, Tuple
 from ._frames import (Screener, ScreenerError, SpecLike, _answer, _bar_time, _new_screener,
                       dumps, scan_data, to_series)
 
-__all__ = ["Explanation", "explain", "explain_with", "node_title"]
+__all__ = ["Explanation", "explain", "explain_with", "node_title", "when"]
 
 OPS = {"gt": ">", "ge": ">=", "lt": "<", "le": "<=", "eq": "==", "ne": "!=",
        "crosses_above": "crosses above", "crosses_below": "crosses below"}
@@ -29,6 +29,19 @@ def _fmt(value: Any) -> str:
     if isinstance(value, float) and value.is_integer() and abs(value) < 1e15:
         return str(int(value))
     return f"{value:.8g}" if isinstance(value, float) else str(value)
+
+
+def when(t: int) -> str:
+    """A time as shown to people: epoch milliseconds (the screener's unit for datetimes) as a
+    UTC date, with the time of day unless it is midnight; any other integer as it is."""
+    if not 1e11 < t < 1e13:
+        return str(t)
+    import datetime as dt
+
+    stamp = dt.datetime.fromtimestamp(t / 1000, tz=dt.timezone.utc)
+    if stamp.hour == stamp.minute == stamp.second == stamp.microsecond == 0:
+        return stamp.strftime("%Y-%m-%d")
+    return stamp.strftime("%Y-%m-%d %H:%M:%S")
 
 
 def _expr(node: Mapping[str, Any]) -> str:
@@ -168,7 +181,7 @@ class Explanation:
             head = f"{symbol}: not matched"
         head += f" (after {s['bars']} bars"
         if "time" in s:
-            head += f", last time {s['time']}"
+            head += f", last bar at {when(s['time'])}"
         head += ")"
         if not s["ready"]:
             head += f"; {s['ready_reason']}"
