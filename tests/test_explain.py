@@ -9,7 +9,7 @@ import pytest
 import quorva_screener as qs
 from quorva_screener import Screener, demo
 
-from engine_support import (Client, always, arith, bars, close_gt, cmp, const, gt, ind, prev,
+from engine_support import (Client, arith, bars, close_gt, cmp, const, gt, ind, prev,
                             price, spec)
 
 SYMBOLS = demo.SYMBOLS[:8]
