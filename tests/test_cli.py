@@ -80,6 +80,8 @@ def test_indicators_lists_the_catalogue():
     (["scan", "spec.json", "spec.json", "--json"], None),
     (["plot", "spec.json", "data", "--symbol", "ZZZ", "-o", "x.png"], "no data for symbol ZZZ in data"),
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
+    (["plot", "spec.json", "data", "--symbol", "SYM01", "-o", "nowhere/x.png"],
+     "cannot write nowhere/x.png: No such file or directory"),
     (["explain", "spec.json", "data", "--symbol", "SYM01", "--last", "0"],
      "last must be a number of bars above 0, not 0"),
     (["explain", "spec.json", "data", "--symbol", "SYM01", "--start", "soon"],

@@ -374,9 +374,12 @@ def cmd_plot(args: argparse.Namespace) -> None:
                if hasattr(data, "column_names") else set(data))
     if args.symbol not in symbols:
         raise CliError(f"no data for symbol {args.symbol} in {args.data}")
-    held = plot_symbol(text, data, args.symbol, args.output, width=width, height=height,
-                       last=args.last, start=_time_arg(args.start), end=_time_arg(args.end),
-                       columns=columns is not None)
+    try:
+        held = plot_symbol(text, data, args.symbol, args.output, width=width, height=height,
+                           last=args.last, start=_time_arg(args.start), end=_time_arg(args.end),
+                           columns=columns is not None)
+    except OSError as err:
+        raise CliError(f"cannot write {args.output}: {err.strerror or err}") from None
     print(f"wrote {args.output}: {args.symbol}, condition held on {held} bars")
 
 
