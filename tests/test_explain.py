@@ -263,3 +263,10 @@ def test_result_and_live_screener_explain_over_their_own_data():
     assert live.evaluate().explain(top).raw == live.explain(top).raw
     with pytest.raises(qs.ScreenerError, match="no per-bar trace"):
         live.explain(top).rows(top)
+
+
+def test_a_symbol_asked_twice_is_explained_twice_alike():
+    s = spec(MARKET_WIDE, universe=SYMBOLS)
+    out = explain(s, MARKET, {"symbols": ["SYM01", "SYM03", "SYM01"], "last": 2})["symbols"]
+    assert [e["symbol"] for e in out] == ["SYM01", "SYM03", "SYM01"]
+    assert out[0] == out[2] and len(out[0]["trace"]) == 2

@@ -322,7 +322,7 @@ void strings(std::string& out, const char* k, const std::vector<std::string>& li
 
 Explainer::Explainer(const Plan& plan, const ExplainRequest& request,
                      std::span<const std::string* const> names, std::vector<std::size_t> totals)
-    : plan_(plan), request_(request), totals_(std::move(totals)), by_index_(names.size(), -1) {
+    : plan_(plan), request_(request), totals_(std::move(totals)), by_index_(names.size()) {
   for (const std::string& s : request.symbols) {
     Wanted w;
     w.symbol = s;
@@ -332,7 +332,7 @@ Explainer::Explainer(const Plan& plan, const ExplainRequest& request,
                                      });
     if (it != names.end() && **it == s) {
       w.index = it - names.begin();
-      by_index_[static_cast<std::size_t>(w.index)] = static_cast<std::ptrdiff_t>(wanted_.size());
+      by_index_[static_cast<std::size_t>(w.index)].push_back(wanted_.size());
     }
     wanted_.push_back(std::move(w));
   }
@@ -344,14 +344,11 @@ void Explainer::observe(std::int64_t t, std::span<const std::size_t> stepped,
   if ((request_.from && t < *request_.from) || (request_.to && t > *request_.to)) return;
   std::optional<Evaluation> ev;
   for (std::size_t i : stepped) {
-    const std::ptrdiff_t w = by_index_[i];
-    if (w < 0) continue;
+    if (by_index_[i].empty()) continue;
     const SymbolState& s = *states[i];
     if (request_.last && s.bars() + *request_.last <= totals_[i]) continue;
     if (!ev) ev.emplace(plan_, states);
-    Wanted& want = wanted_[static_cast<std::size_t>(w)];
-    std::string& out = want.trace;
-    if (!out.empty()) out.push_back(',');
+    std::string out;
     out.append("{\"time\":").append(std::to_string(t));
     key(out, "candle");
     candle_json(out, s.candle(0));
@@ -362,6 +359,11 @@ void Explainer::observe(std::int64_t t, std::span<const std::size_t> stepped,
     key(out, "condition");
     out.append(node);
     out.push_back('}');
+    for (std::size_t w : by_index_[i]) {
+      std::string& trace = wanted_[w].trace;
+      if (!trace.empty()) trace.push_back(',');
+      trace.append(out);
+    }
   }
 }
 

@@ -40,7 +40,7 @@ class Explainer {
   const ExplainRequest& request_;
   std::vector<std::size_t> totals_;
   std::vector<Wanted> wanted_;
-  std::vector<std::ptrdiff_t> by_index_;  // names index -> wanted index, -1 when not wanted
+  std::vector<std::vector<std::size_t>> by_index_;  // names index -> wanted indices (repeats too)
 };
 
 }  // namespace quorva::screener
