@@ -82,6 +82,8 @@ def test_indicators_lists_the_catalogue():
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
     (["plot", "spec.json", "data", "--symbol", "SYM01", "-o", "nowhere/x.png"],
      "cannot write nowhere/x.png: No such file or directory"),
+    (["plot", "spec.json", "data", "--symbol", "SYM01", "-o", "x.png", "--start", "2030-01-01"],
+     "SYM01: no bars in the requested range"),
     (["explain", "spec.json", "data", "--symbol", "SYM01", "--last", "0"],
      "last must be a number of bars above 0, not 0"),
     (["explain", "spec.json", "data", "--symbol", "SYM01", "--start", "soon"],

@@ -231,6 +231,8 @@ def plot_symbol(spec: Any, data: Any, symbol: str, output: str, *, width: int = 
     symbol without data or a specification or data the screener rejects.
     """
     drawn = plot_data(spec, data, symbol, last=last, start=start, end=end, columns=columns)
+    if drawn.time.size == 0:
+        raise ScreenerError(f"{symbol}: no bars in the requested range")
     fig = figure(drawn, width=width, height=height)
     import matplotlib.pyplot as plt
     try:
