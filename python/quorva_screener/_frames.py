@@ -579,10 +579,11 @@ class LiveScreener:
         applied as a further step, with a ``RuntimeWarning`` (a revised bar is not a
         replacement: feed each time once).
 
-        The columns of a frame go to the screener's columnar entry, one step per row with its reference
-        and derivatives columns (plain candles mean what one "feed_batch" means); a frame with
-        side feeds as JSON records is fed bar by bar with "feed" commands. Raises
-        ``ScreenerError`` on the first failing step (the steps before it stay applied).
+        The columns of a frame go to the screener's columnar entry, one step per row with its
+        reference and derivatives columns (plain candles mean what one "feed_batch" means: a
+        frame reaching back before the symbol's last bar changes nothing); a frame with side
+        feeds as JSON records is fed bar by bar with "feed" commands. Raises ``ScreenerError``
+        on the first failing step (the steps before it stay applied).
         """
         bar = _bar(frame)
         if bar is not None:

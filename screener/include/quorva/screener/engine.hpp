@@ -105,7 +105,8 @@ class ScreenerEngine {
   Result<ScanResult, ScreenerError> scan_columns(std::span<const ColumnEntry> entries) const;
 
   // Live steps for one symbol, one per row of `bars`, each with that row's side feeds. Every
-  // row's feeds are checked before the first step; a step that fails keeps the ones before it.
+  // row's feeds and time are checked before the first step; a step that fails keeps the ones
+  // before it.
   Status<ScreenerError> feed_columns(const std::string& symbol, const ColumnSeries& bars);
 
   // Why each requested symbol matches or not: every node of the condition tree with its truth,
