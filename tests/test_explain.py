@@ -185,7 +185,8 @@ def test_columns_explain_as_the_json_data():
 @pytest.mark.parametrize("request_text, data, error", [
     ('{"symbols": 3}', None, 'bad spec: \\"symbols\\" must be a list of symbol strings'),
     ('{"trace": true}', None, 'bad spec: missing \\"symbols\\"'),
-    ('{"symbols": ["AAA"], "last": 0}', "{}", 'bad spec: \\"last\\" must be a number of bars above 0'),
+    ('{"symbols": ["AAA"], "last": 0}', "{}",
+     'bad spec: \\"last\\" must be a number of bars above 0'),
     ('{"symbols": ["AAA"], "from": 1.5}', "{}", 'bad spec: \\"from\\" must be an integer time'),
     ('{"symbols": ["AAA"], "trace": 1}', "{}", 'bad spec: \\"trace\\" must be true or false'),
     ('[', None, "parse: EOF while parsing a list at line 1 column 1"),

@@ -243,7 +243,8 @@ def test_live_screener_refuses_an_earlier_bar_and_warns_on_the_same_time():
 
 
 @pytest.mark.parametrize("bar, message", [
-    ((1, 2, 3), "a bar tuple holds time, open, high, low, close and optionally volume; got 3 values"),
+    ((1, 2, 3),
+     "a bar tuple holds time, open, high, low, close and optionally volume; got 3 values"),
     ({"time": 1, "open": 1, "high": 1, "low": 1}, "a bar dict needs the key 'close'"),
     ({"time": "soon", "open": 1, "high": 1, "low": 1, "close": 1},
      "SYM01: a bar's time must be an integer or a datetime, got 'soon'"),

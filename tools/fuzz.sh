@@ -7,10 +7,10 @@
 # Targets: spec (Screener(spec_json) on arbitrary text), command (Screener.command on arbitrary
 # text), structured (generated specifications and command sequences over every feed kind),
 # differential (against Python's json module), explain (Screener.explain on arbitrary request
-# and data texts, over the live store and over scan data). Corpora persist in build/fuzz/corpus/<target>
-# (seeded from the tests on first use); a failing input is saved in build/fuzz/crashes/. Set
-# PYTHON to choose the interpreter and FUZZ_ENV to prefix the command (the sanitizer script
-# preloads its runtime this way). Exits non-zero on the first target that finds a failure.
+# and data texts, over the live store and over scan data). Corpora persist in
+# build/fuzz/corpus/<target> (seeded from the tests on first use); a failing input is saved in
+# build/fuzz/crashes/. Set PYTHON to choose the interpreter and FUZZ_ENV to prefix the command
+# (the sanitizer script preloads its runtime this way). Exits non-zero on the first target that finds a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

@@ -230,7 +230,8 @@ std::optional<ScreenerError> check_run(const Plan& plan,
 
 std::optional<ScreenerError> ScreenerEngine::check_times(
     const std::string& symbol, std::span<const std::int64_t> times) const {
-  return check_run(*impl_->plan, impl_->live, symbol, times.size(), [&](std::size_t i) { return times[i]; });
+  return check_run(*impl_->plan, impl_->live, symbol, times.size(),
+                   [&](std::size_t i) { return times[i]; });
 }
 
 std::optional<ScreenerError> ScreenerEngine::check_times(const std::string& symbol,
@@ -567,7 +568,9 @@ Result<std::string, ScreenerError> ScreenerEngine::explain(const ExplainRequest&
   const std::vector<std::string> symbols = sorted_symbols(data);
   return accept_series(
       plan, symbols,
-      [&](std::size_t i) -> Result<SymbolSeries, ScreenerError> { return std::move(data[i].second); },
+      [&](std::size_t i) -> Result<SymbolSeries, ScreenerError> {
+        return std::move(data[i].second);
+      },
       [&](const std::vector<Accepted>& accepted) {
         return explain_replay(plan, impl_->workers, accepted, request);
       });
