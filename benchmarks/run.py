@@ -464,6 +464,21 @@ def bench_live(report: Report, symbols: int, bars: int, repeats: int) -> None:
     report.add(Row("live", "memory/symbol", statistics.median(per_symbol), None, "-", unit="B",
                    note=f"heap per symbol state (5 indicators, {half} bars fed)"))
 
+    # One bar from Python: LiveScreener.feed with a tuple against the one-row DataFrame a
+    # notebook would otherwise build, interleaved.
+    from benchmarks.live_feed import bars as feed_bars, forms
+    from quorva_screener import LiveScreener
+
+    rows = feed_bars(300)
+    runs = forms(rows)
+    one = json.loads(spec)
+    one["universe"] = ["AAA"]
+    ours, peer, ratio = paired(lambda: runs["tuple"](LiveScreener(one)),
+                               lambda: runs["one-row DataFrame"](LiveScreener(one)),
+                               max(3, repeats // 2))
+    report.add(Row("live", "LiveScreener.feed bar", ours / len(rows), peer / len(rows),
+                   "one-row DataFrame", note="per bar given as a tuple", paired_ratio=ratio))
+
 
 def bench_growth(report: Report, repeats: int) -> None:
     """Cost against the number of bars (linear) and the period (flat for O(1) members)."""

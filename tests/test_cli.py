@@ -7,6 +7,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+import numpy as np
 import pytest
 
 pd = pytest.importorskip("pandas")
@@ -107,6 +108,14 @@ def test_indicators_show_prints_one_entry():
     (["indicators", "--search", "zzzz"], "no indicator matches 'zzzz'"),
     (["indicators", "--show", "BBANDS"], "unknown indicator type: BBANDS (did you mean "
      "BollingerBands?)"),
+    (["plot", "spec.json", "data", "--symbol", "SYM01", "-o", "nowhere/x.png"],
+     "cannot write nowhere/x.png: No such file or directory"),
+    (["plot", "spec.json", "data", "--symbol", "SYM01", "-o", "x.png", "--start", "2030-01-01"],
+     "SYM01: no bars in the requested range"),
+    (["explain", "spec.json", "data", "--symbol", "SYM01", "--last", "0"],
+     "last must be a number of bars above 0, not 0"),
+    (["explain", "spec.json", "data", "--symbol", "SYM01", "--start", "soon"],
+     "not a time or date: 'soon'"),
 ])
 def test_failures_are_one_line(files, args, message):
     (files / "bad.json").write_text('{"universe": [], "condition": {"type": "all", "conditions": []}}')
@@ -193,3 +202,95 @@ def test_bad_table_columns_are_one_line(files, tmp_path):
     assert (out.returncode, out.stdout) == (1, "")
     assert out.stderr == (f"quorva-screener: error: {bad / 'SYM04.csv'}: parse: SYM04: column "
                           "'close' has type string, expected numbers\n")
+
+
+def test_explain_prints_the_tree_and_a_per_bar_table(files):
+    from quorva_screener.explain import when
+
+    out = cli("explain", files / "spec.json", files / "data", "--symbol", "SYM17", "--symbol",
+              "SYM01", "--last", "3")
+    assert out.returncode == 0 and out.stderr == ""
+    expected = quorva_screener.explain(demo.SPEC, demo.market(), ["SYM17", "SYM01"], last=3)
+    blocks = out.stdout.split("\n\n")
+    assert blocks[0] == expected.tree("SYM17")
+    table = blocks[1].splitlines()
+    assert table[:5] == ["SYM17, per bar (1 = held):", "  c0  all",
+                         "  c1    price.close > Sma(50)", "  c2    Sma(50) rising over 5 bars",
+                         "  c3    Ema(20) > Sma(50)"]
+    trace = expected["SYM17"]["trace"]
+    assert table[5].split() == ["time", "matched", "c0", "c1", "c2", "c3"]
+    assert table[6:] == [f"  {when(t['time'])}  {'yes' if t['matched'] else 'no':<7}  "
+                         + " ".join(f"{int(n['truth']):<3}" for n in (
+                             t["condition"], *t["condition"]["conditions"])).rstrip()
+                         for t in trace]
+    assert when(trace[-1]["time"]) == "2024-09-08 22:13:20"
+    assert blocks[2] == expected.tree("SYM01")
+    raw = cli("explain", files / "spec.json", files / "all.csv", "--symbol", "SYM17", "--json")
+    assert raw.stdout == quorva_screener.explain(demo.SPEC, demo.market(), "SYM17").raw + "\n"
+
+
+# A market-wide condition: alone in its market a symbol would never rank in the top fifth.
+RANKED = dict(demo.SPEC, rank=None, limit=None, condition={"type": "all", "conditions": [
+    {"type": "cross_section", "expr": {"kind": "indicator", "name": "Roc", "params": [10]},
+     "metric": "percentile_rank", "op": "ge", "value": 0.8},
+    {"type": "cmp", "left": {"kind": "indicator", "name": "Rsi", "params": [14]}, "op": "gt",
+     "right": {"kind": "const", "value": 50}}]})
+
+
+def test_plot_draws_a_cross_section_condition_as_the_scan_decides_it():
+    pytest.importorskip("matplotlib")
+    from quorva_screener.plot import figure, plot_data
+
+    market = demo.market(90)
+    drawn = plot_data(RANKED, market, "SYM03", last=30)
+    times = [c[0] for c in market["SYM03"][-30:]]
+    assert list(drawn.time) == times
+    section = dict(drawn.conditions)["percentile_rank(Roc(10)) >= 0.8"]
+    for i, t in enumerate(times):
+        upto = {s: [c for c in v if c[0] <= t] for s, v in market.items()}
+        answer = json.loads(raw_scan(RANKED, upto))
+        assert drawn.held[i] == ("SYM03" in [m["symbol"] for m in answer["matches"]])
+        alone = dict(RANKED, condition=RANKED["condition"]["conditions"][0])
+        assert section[i] == ("SYM03" in [m["symbol"] for m in
+                                          json.loads(raw_scan(alone, upto))["matches"]])
+    # The fixture shows both, and bars where the cross-section held but the whole did not.
+    assert 0 < drawn.held.sum() < section.sum() < 30
+
+    import matplotlib.pyplot as plt
+    import matplotlib.dates as mdates
+
+    fig = figure(drawn)
+    try:
+        fig.canvas.draw()
+        top = fig.axes[0]
+        marks = [c for c in top.collections if c.get_label() == "condition held"][0]
+        drawn_at = np.round(marks.get_offsets()[:, 0], 6)
+        expected = np.round(mdates.date2num(np.array(times, dtype="datetime64[ms]")[drawn.held]), 6)
+        assert list(drawn_at) == list(expected)
+        # Oscillators of other scales get panels of their own: the percentile apart from Rsi.
+        panel_of = {line.get_label(): i for i, ax in enumerate(fig.axes) for line in ax.lines}
+        assert panel_of["close"] == 0
+        assert len({panel_of["Rsi(14)"], panel_of["Roc(10)#percentile_rank"],
+                    panel_of["Roc(10)"], 0}) == 4
+        # Every legend stands beside its panel, clear of the lines.
+        for ax in fig.axes:
+            legend = ax.get_legend()
+            if legend is not None:
+                assert legend.get_window_extent().x0 >= ax.get_window_extent().x1
+    finally:
+        plt.close(fig)
+
+
+def test_plot_takes_a_date_range(files, tmp_path):
+    out = cli("plot", files / "spec.json", files / "data", "--symbol", "SYM17", "-o",
+              tmp_path / "r.png", "--start", "2024-06-01", "--end", "2024-06-30")
+    assert out.returncode == 0 and out.stderr == ""
+    from quorva_screener.plot import plot_data
+
+    start, end = (int(np.datetime64(d, "ms").astype(np.int64)) for d in ("2024-06-01",
+                                                                          "2024-06-30"))
+    drawn = plot_data(demo.SPEC, demo.market(), "SYM17", start=start, end=end)
+    assert list(drawn.time) == [c[0] for c in demo.market()["SYM17"] if start <= c[0] <= end]
+    assert len(drawn.time) == 29
+    assert out.stdout == (f"wrote {tmp_path / 'r.png'}: SYM17, condition held on "
+                          f"{int(drawn.held.sum())} bars\n")

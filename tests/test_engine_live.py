@@ -1,5 +1,7 @@
 """The live path: feeding bars, side-feed validation, feed requirements, symbol state, evaluate."""
 
+import json
+
 import pytest
 
 from engine_support import (Client, always, arith, bars, close_gt, cmp, const, gt, ind, prev,
@@ -213,3 +215,46 @@ def test_output_fields_share_one_evaluator_with_the_bare_indicator():
             "Aroon(3)": pytest.approx(ref["value"][i], abs=5e-9),
             "Aroon(3).up": pytest.approx(ref["up"][i], abs=5e-9),
             "prev(Aroon(3).down,2)": pytest.approx(ref["down"][i - 2], abs=5e-9)}
+
+
+# A bar older than the symbol's last one would run every evaluator backwards: it is refused and
+# the indicator values are exactly those without it. The same time stays accepted.
+RSI_GT_0 = spec(gt(ind("Rsi", 3), const(0)))
+
+
+def rsi_after(c):
+    return c.json("evaluate")["matches"][0]["values"]["Rsi(3)"]
+
+
+@pytest.mark.parametrize("cmd, keys, error", [
+    ("feed", {"candle": [3, 9, 9, 9, 9]},
+     "feed: AAA: candle time 3 is earlier than the previous candle time 5"),
+    ("feed_batch", {"candles": [[6, 9, 9, 9, 9], [4, 9, 9, 9, 9]]},
+     "feed: AAA: candle 1 of the batch has time 4, earlier than the previous candle time 6"),
+    ("feed_batch", {"candles": [[2, 9, 9, 9, 9], [7, 9, 9, 9, 9]]},
+     "feed: AAA: candle 0 of the batch has time 2, earlier than the previous candle time 5"),
+])
+def test_a_candle_earlier_than_the_last_is_refused_and_changes_nothing(cmd, keys, error):
+    c = Client(RSI_GT_0)
+    c("feed_batch", symbol="AAA", candles=bars([10, 11, 10, 12, 13]))
+    before = rsi_after(c)
+    assert c(cmd, symbol="AAA", **keys) == json.dumps({"error": error, "ok": False},
+                                                      separators=(",", ":"))
+    assert rsi_after(c) == before
+    # The refused batch applied none of its candles: the next in-order bar is the sixth step.
+    c("feed", symbol="AAA", candle=[6, 14, 14, 14, 14])
+    ref = Client(RSI_GT_0)
+    ref("feed_batch", symbol="AAA", candles=bars([10, 11, 10, 12, 13, 14]))
+    assert rsi_after(c) == rsi_after(ref)
+
+
+def test_same_time_is_accepted_and_other_symbols_keep_their_own_clock():
+    c = Client(RSI_GT_0)
+    c("feed_batch", symbol="AAA", candles=bars([10, 11, 10, 12], start=100))
+    assert c("feed", symbol="AAA", candle=[103, 9, 9, 9, 9]) == '{"ok":true}'
+    assert c("feed_batch", symbol="AAA", candles=[[103, 9, 9, 9, 9], [103, 8, 8, 8, 8]]) == (
+        '{"ok":true}')
+    assert c("feed", symbol="BBB", candle=[1, 9, 9, 9, 9]) == '{"ok":true}'
+    # After a reset the clock starts again.
+    c("reset")
+    assert c("feed", symbol="AAA", candle=[1, 9, 9, 9, 9]) == '{"ok":true}'

@@ -222,3 +222,54 @@ def test_standard_encoder_gives_the_same_scan(monkeypatch):
     fast = qs.scan(demo.SPEC, frames).raw
     monkeypatch.setitem(__import__("sys").modules, "orjson", None)  # import fails: json is used
     assert qs.scan(demo.SPEC, frames).raw == fast == raw_scan(demo.SPEC, MARKET)
+
+
+def test_live_screener_feeds_one_bar_as_dict_tuple_or_named_tuple():
+    from collections import namedtuple
+
+    spec = dict(demo.SPEC, universe=["SYM01"])
+    candles = MARKET["SYM01"][:60]
+    Bar = namedtuple("Bar", COLUMNS)
+    forms = [lambda c: tuple(c), lambda c: Bar(*c), lambda c: dict(zip(COLUMNS, c)),
+             lambda c: tuple(c[:5])]
+    raw = Client(spec)
+    live = qs.LiveScreener(spec)
+    for i, c in enumerate(candles):
+        live.feed("SYM01", forms[i % 4](c))
+        raw("feed", symbol="SYM01", candle=c if i % 4 != 3 else c[:5])
+    assert live.evaluate().raw == raw("evaluate")
+    # A datetime time is read as for frames: milliseconds since the epoch.
+    t = pd.Timestamp(candles[-1][0] + 1, unit="ms")
+    live.feed("SYM01", {"time": t, "open": 1, "high": 1, "low": 1, "close": 1})
+    raw("feed", symbol="SYM01", candle=[candles[-1][0] + 1, 1, 1, 1, 1])
+    assert live.evaluate().raw == raw("evaluate")
+
+
+def test_live_screener_refuses_an_earlier_bar_and_warns_on_the_same_time():
+    spec = dict(demo.SPEC, universe=["SYM01"])
+    live = qs.LiveScreener(spec).feed("SYM01", pandas_frame(MARKET["SYM01"][:50]))
+    before = live.evaluate().raw
+    last = MARKET["SYM01"][49][0]
+    for older in ((last - 1, 9.0, 9.0, 9.0, 9.0), pandas_frame(MARKET["SYM01"][10:12])):
+        with pytest.raises(qs.ScreenerError, match="^feed: SYM01: candle .*earlier than the "
+                                                   f"previous candle time {last}$"):
+            live.feed("SYM01", older)
+        assert live.evaluate().raw == before
+    live.feed("SYM01", (last + 1, 9.0, 9.0, 9.0, 9.0))
+    with pytest.warns(RuntimeWarning, match=f"^SYM01: a second bar at time {last + 1} was"):
+        live.feed("SYM01", (last + 1, 9.0, 9.0, 9.0, 9.0))
+
+
+@pytest.mark.parametrize("bar, message", [
+    ((1, 2, 3),
+     "a bar tuple holds time, open, high, low, close and optionally volume; got 3 values"),
+    ({"time": 1, "open": 1, "high": 1, "low": 1}, "a bar dict needs the key 'close'"),
+    ({"time": "soon", "open": 1, "high": 1, "low": 1, "close": 1},
+     "SYM01: a bar's time must be an integer or a datetime, got 'soon'"),
+])
+def test_bad_single_bars_are_refused_with_a_message(bar, message):
+    live = qs.LiveScreener(dict(demo.SPEC, universe=["SYM01"]))
+    with pytest.raises(qs.ScreenerError) as err:
+        live.feed("SYM01", bar)
+    assert str(err.value) == message
+    assert live.evaluate().scanned == 0

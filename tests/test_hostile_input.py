@@ -192,7 +192,7 @@ def test_ten_thousand_commands_of_each_kind_leave_memory_flat():
 
 def test_fuzz_seeds_keep_every_invariant():
     """Each target's seed corpus replayed through its checks (the same code the fuzzer runs)."""
-    for target in ("spec", "command", "differential", "structured"):
+    for target in ("spec", "command", "differential", "structured", "explain"):
         out = subprocess.run([sys.executable, os.path.join(HERE, "fuzz", f"fuzz_{target}.py"),
                               "--replay"], capture_output=True, text=True, timeout=600,
                              env=dict(os.environ, QUORVA_PKG=PKG))

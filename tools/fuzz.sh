@@ -7,16 +7,18 @@
 # Targets: spec (Screener(spec_json) on arbitrary text), command (Screener.command on arbitrary
 # text), structured (generated specifications and command sequences over every feed kind),
 # differential (against Python's json module), indicators (indicators.compute, Indicator and _run
-# with hostile Python objects, awkward arrays and huge sizes). Corpora persist in build/fuzz/corpus/<target>
-# (seeded from the tests on first use); a failing input is saved in build/fuzz/crashes/. Set
-# PYTHON to choose the interpreter and FUZZ_ENV to prefix the command (the sanitizer script
-# preloads its runtime this way). Exits non-zero on the first target that finds a failure.
+# with hostile Python objects, awkward arrays and huge sizes), explain (Screener.explain on
+# arbitrary request and data texts, over the live store and over scan data). Corpora persist in
+# build/fuzz/corpus/<target> (seeded from the tests on first use); a failing input is saved in
+# build/fuzz/crashes/. Set PYTHON to choose the interpreter and FUZZ_ENV to prefix the command
+# (the sanitizer script preloads its runtime this way). Exits non-zero on the first target that
+# finds a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(spec command structured differential indicators)
+[ ${#targets[@]} -gt 0 ] || targets=(spec command structured differential indicators explain)
 py=${PYTHON:-python3}
 if ! $py -c "import atheris" 2>/dev/null; then
   echo "fuzz.sh: atheris is not installed for $py (pip install atheris)" >&2

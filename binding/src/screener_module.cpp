@@ -332,6 +332,140 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
   return result;
 }
 
+// Why symbols match or not: over the live store (no data), JSON scan data (a str), or columns.
+PyObject* screener_explain(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                           PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* request_obj = nullptr;
+  PyObject* data = Py_None;
+  static const char* const kArgs[] = {"request_json", "data"};
+  if (nargs > 2) {
+    PyErr_Format(PyExc_TypeError,
+                 "Screener.explain() takes at most 2 positional arguments but %zd were given",
+                 nargs);
+    return nullptr;
+  }
+  PyObject* slots[2] = {nargs > 0 ? args[0] : nullptr, nargs > 1 ? args[1] : nullptr};
+  const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+  for (Py_ssize_t k = 0; k < nkw; ++k) {
+    PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+    int at = -1;
+    for (int j = 0; j < 2; ++j) {
+      if (PyUnicode_Check(key) && PyUnicode_CompareWithASCIIString(key, kArgs[j]) == 0) at = j;
+    }
+    if (at < 0) {
+      PyErr_Format(PyExc_TypeError, "Screener.explain() got an unexpected keyword argument '%S'",
+                   key);
+      return nullptr;
+    }
+    if (slots[at]) {
+      PyErr_Format(PyExc_TypeError, "Screener.explain() got multiple values for argument '%s'",
+                   kArgs[at]);
+      return nullptr;
+    }
+    slots[at] = args[nargs + k];
+  }
+  request_obj = slots[0];
+  if (slots[1]) data = slots[1];
+  if (!request_obj) {
+    PyErr_SetString(PyExc_TypeError,
+                    "Screener.explain() missing 1 required positional argument: 'request_json'");
+    return nullptr;
+  }
+  std::string_view request;
+  if (!text_of(request_obj, "request_json", request)) return nullptr;
+  std::string_view data_text;
+  if (PyUnicode_Check(data) && !text_of(data, "data", data_text)) return nullptr;
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    const qs::ScreenerEngine& engine = *self->engine;
+    if (data == Py_None) {
+      result = response_text(qs::run_explain(engine, request, nullptr));
+    } else if (PyUnicode_Check(data)) {
+      result = response_text(qs::run_explain(engine, request, &data_text));
+    } else {
+      auto req = qs::read_explain_request(request);
+      if (!req) {
+        result = response_text(qs::error_response(req.error()));
+      } else {
+        qb::ColumnInput in;
+        std::optional<qs::ScreenerError> whole;
+        if (qb::read_scan_columns(data, engine.spec().universe, in, whole) ==
+            qb::ReadStatus::Ok) {
+          if (whole) {
+            result = response_text(qs::error_response(*whole));
+          } else {
+            const std::string response = without_lock([&] {
+              auto r = engine.explain_columns(req.value(), in.entries);
+              return r ? std::move(r).value() : qs::error_response(r.error());
+            });
+            result = response_text(response);
+          }
+        }
+      }
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
+// One live bar from plain numbers, without JSON: the fast path of LiveScreener.feed.
+PyObject* screener_feed_bar(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                            PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  if (kwnames && PyTuple_GET_SIZE(kwnames) > 0) {
+    PyErr_SetString(PyExc_TypeError, "Screener.feed_bar() takes positional arguments only");
+    return nullptr;
+  }
+  if (nargs != 6 && nargs != 7) {
+    PyErr_Format(PyExc_TypeError,
+                 "Screener.feed_bar() takes 6 or 7 positional arguments (symbol, time, open, "
+                 "high, low, close[, volume]) but %zd were given",
+                 nargs);
+    return nullptr;
+  }
+  std::string_view symbol;
+  if (!text_of(args[0], "symbol", symbol)) return nullptr;
+  if (!PyLong_Check(args[1])) {
+    PyErr_Format(PyExc_TypeError, "argument 'time': expected an integer, got '%s'",
+                 Py_TYPE(args[1])->tp_name);
+    return nullptr;
+  }
+  int overflow = 0;
+  const long long time = PyLong_AsLongLongAndOverflow(args[1], &overflow);
+  if (overflow != 0) {
+    PyErr_SetString(PyExc_OverflowError, "argument 'time': out of the range of a 64-bit integer");
+    return nullptr;
+  }
+  if (time == -1 && PyErr_Occurred()) return nullptr;
+  static const char* const kNames[] = {"open", "high", "low", "close", "volume"};
+  double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  for (Py_ssize_t i = 2; i < nargs; ++i) {
+    const double x = PyFloat_AsDouble(args[i]);
+    if (x == -1.0 && PyErr_Occurred()) {
+      PyErr_Format(PyExc_TypeError, "argument '%s': expected a number, got '%s'", kNames[i - 2],
+                   Py_TYPE(args[i])->tp_name);
+      return nullptr;
+    }
+    v[i - 2] = x;
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    static const qs::StepFeeds kNone;
+    const qs::Candle candle{time, v[0], v[1], v[2], v[3], v[4]};
+    auto st = self->engine->feed(std::string(symbol), candle, kNone);
+    result = response_text(st ? std::string("{\"ok\":true}") : qs::error_response(st.error()));
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
 PyMethodDef kScreenerMethods[] = {
     {"command",
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_command>)),
@@ -355,6 +489,21 @@ PyMethodDef kScreenerMethods[] = {
      "feed_columns($self, symbol, table)\n--\n\nApply one live step per row of `table` to "
      "`symbol`, each with its row's side\nfeeds, and return the response JSON: the meaning of "
      "\"feed_batch\" for plain bars."},
+    {"explain", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_explain)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "explain($self, request_json, data=None)\n--\n\nWhy symbols match or not: the JSON "
+     "explanation of each requested symbol,\nevery node of the condition tree with its truth "
+     "and every expression with its\nvalue or the reason it is absent, decided with the whole "
+     "market as the scan\ndecides. `request_json`: {\"symbols\": [...], \"trace\": bool, "
+     "\"from\": t, \"to\": t,\n\"last\": n} (a per-bar trace over a range of times or the "
+     "last n bars).\n`data`: None for the live store (final state only), the JSON text of a "
+     "scan's\n\"data\", or columns as `scan_columns` reads them. Failures come back as the "
+     "error\nresponse JSON."},
+    {"feed_bar", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_feed_bar)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "feed_bar($self, symbol, time, open, high, low, close, volume=0.0)\n--\n\nApply one live "
+     "bar without side feeds and return the response JSON: the\nmeaning of \"feed\" with that "
+     "candle, without the JSON text."},
     {nullptr, nullptr, 0, nullptr},
 };
 

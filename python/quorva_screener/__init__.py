@@ -9,14 +9,17 @@ For notebooks: :func:`scan` takes a spec and a mapping from symbol to DataFrame
 (pandas, polars or a NumPy structured array) and returns a :class:`ScanResult`
 whose ``.matches`` is a DataFrame; :class:`LiveScreener` adds ``feed(symbol,
 frame)`` and ``evaluate()``; :mod:`quorva_screener.spec` writes specifications
-with small constructors. The ``quorva-screener`` command line offers ``scan``,
-``demo``, ``indicators`` and ``plot``. ``indicators.describe(name)`` explains one
-indicator; :mod:`quorva_screener.talib` offers TA-Lib-style functions.
+with small constructors. :func:`explain` (and ``ScanResult.explain``,
+``LiveScreener.explain``) shows why a symbol matched or not, node by node. The
+``quorva-screener`` command line offers ``scan``, ``explain``, ``demo``, ``indicators``
+and ``plot``. ``indicators.describe(name)`` explains one indicator;
+:mod:`quorva_screener.talib` offers TA-Lib-style functions.
 """
 
 from ._quorva_screener import Screener, version, __version__
 from . import indicators, spec
 from ._frames import LiveScreener, ScanResult, ScreenerError, scan, to_series
+from .explain import Explanation, explain
 
 __all__ = ["Screener", "version", "__version__", "scan", "to_series", "ScanResult",
-           "ScreenerError", "LiveScreener"]
+           "ScreenerError", "LiveScreener", "explain", "Explanation"]

@@ -448,6 +448,8 @@ class ScanResult:
     timeframe: Optional[str] = None
     entries: List[Dict[str, Any]] = field(default_factory=list)
     bad: Dict[str, str] = field(default_factory=dict)  # symbol -> why its data was refused
+    # The screener and data that gave this result (data None: the live state), for ``explain``.
+    source: Optional[Tuple[Any, Any]] = field(default=None, repr=False, compare=False)
 
     @classmethod
     def from_response(cls, response: str) -> "ScanResult":
@@ -494,6 +496,18 @@ class ScanResult:
                                   name="pandas") from None
             return pl.DataFrame({c: data[c] for c in columns})
         return pd.DataFrame({c: data[c] for c in columns}, columns=columns)
+
+    def explain(self, symbols: Union[str, Sequence[str]], **range_: Any) -> Any:
+        """Why ``symbols`` matched or not in this result: an ``Explanation`` decided over the
+        same data with the same market (``last=N`` or ``start=``/``end=`` add a per-bar trace;
+        see ``quorva_screener.explain``)."""
+        from .explain import explain_with
+
+        if self.source is None:
+            raise ScreenerError("this result was read from a response text; explain needs the "
+                                "screener and data behind it (use quorva_screener.explain)")
+        screener, data = self.source
+        return explain_with(screener, data, symbols, **range_)
 
     def __len__(self) -> int:
         return len(self.entries)
@@ -694,9 +708,15 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
             series = _without(series, symbol)
     result = ScanResult.from_response(response)
     if not bad:
-        return result
+        return replace(result, source=(screener, data))
+    # explain reads the data that was scanned: without the refused symbols.
+    if native is not None:
+        scanned = native
+    else:
+        scanned = {k: v for k, v in data.items() if str(k) not in bad}
     ordered = dict(sorted(bad.items(), key=lambda kv: kv[0].encode("utf-8")))
-    return replace(result, bad=ordered, missing=[s for s in result.missing if s not in bad])
+    return replace(result, bad=ordered, missing=[s for s in result.missing if s not in bad],
+                   source=(screener, scanned))
 
 
 def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False,
@@ -714,6 +734,47 @@ def scan(spec: SpecLike, data: Any, *, progress: Optional[bool] = False,
     return _scan_with(_new_screener(spec), data, progress, on_bad, universe_of(spec))
 
 
+_OK = '{"ok":true}'
+
+
+def _bar(value: Any) -> Optional[tuple]:
+    """One bar given as a dict or a (named) tuple, as the arguments of ``Screener.feed_bar``
+    after the symbol; None for anything else (a frame)."""
+    if isinstance(value, tuple):
+        if not 5 <= len(value) <= 6:
+            raise ScreenerError(f"a bar tuple holds time, open, high, low, close and optionally "
+                                f"volume; got {len(value)} values")
+        return value
+    if isinstance(value, dict):
+        try:
+            bar = (value["time"], value["open"], value["high"], value["low"], value["close"])
+        except KeyError as err:
+            raise ScreenerError(f"a bar dict needs the key {err.args[0]!r}") from None
+        volume = value.get("volume")
+        return bar if volume is None else bar + (volume,)
+    return None
+
+
+def _bar_time(symbol: str, value: Any) -> int:
+    """A bar's time as integer milliseconds: datetimes as for frames, whole numbers as they are."""
+    if isinstance(value, np.integer):
+        return int(value)
+    if isinstance(value, (float, np.floating)) and float(value).is_integer():
+        return int(value)
+    try:
+        import pandas as pd
+
+        stamp = pd.Timestamp(value)
+    except (ImportError, TypeError, ValueError):
+        raise ScreenerError(f"{symbol}: a bar's time must be an integer or a datetime, "
+                            f"got {value!r}") from None
+    if stamp is pd.NaT:
+        raise ScreenerError(f"{symbol}: a bar's time is missing")
+    if stamp.tzinfo is not None:
+        stamp = stamp.tz_convert("UTC").tz_localize(None)
+    return int(stamp.value // 1_000_000)
+
+
 class LiveScreener:
     """A ``Screener`` with DataFrame conveniences for the live path.
 
@@ -725,6 +786,7 @@ class LiveScreener:
     def __init__(self, spec: Union[SpecLike, Screener]):
         self.screener = spec if isinstance(spec, Screener) else _new_screener(spec)
         self._universe = None if isinstance(spec, Screener) else universe_of(spec)
+        self._last: Dict[str, int] = {}  # time of the last bar fed one at a time, per symbol
 
     def command(self, cmd_json: str) -> str:
         """Apply a command JSON and return the resulting response JSON."""
@@ -734,13 +796,35 @@ class LiveScreener:
         return _answer(self.screener.command(dumps(cmd)))
 
     def feed(self, symbol: str, frame: Any) -> "LiveScreener":
-        """Push the bars of ``frame`` to ``symbol``'s live state, in order.
+        """Push one bar, or the bars of ``frame``, to ``symbol``'s live state, in order.
 
-        The columns go to the screener's columnar entry, one step per row with its reference
-        and derivatives columns (plain candles mean what one "feed_batch" means); a frame with
-        side feeds as JSON records is fed bar by bar with "feed" commands. Raises
-        ``ScreenerError`` on the first failing step (the steps before it stay applied).
+        One bar is a dict with the keys time, open, high, low, close and optionally volume, or
+        a tuple (a named tuple too) in that order; it goes to the screener without JSON, a few
+        microseconds a bar. A bar earlier than the symbol's last one is refused with
+        ``ScreenerError`` and changes nothing; a bar at the same time as the last one is
+        applied as a further step, with a ``RuntimeWarning`` (a revised bar is not a
+        replacement: feed each time once).
+
+        The columns of a frame go to the screener's columnar entry, one step per row with its
+        reference and derivatives columns (plain candles mean what one "feed_batch" means: a
+        frame reaching back before the symbol's last bar changes nothing); a frame with side
+        feeds as JSON records is fed bar by bar with "feed" commands. Raises ``ScreenerError``
+        on the first failing step (the steps before it stay applied).
         """
+        bar = _bar(frame)
+        if bar is not None:
+            if type(bar[0]) is not int:
+                bar = (_bar_time(symbol, bar[0]),) + tuple(bar[1:])
+            last = self._last.get(symbol)
+            response = self.screener.feed_bar(symbol, *bar)
+            if response != _OK:
+                raise ScreenerError(json.loads(response)["error"])
+            if last == bar[0]:
+                warnings.warn(f"{symbol}: a second bar at time {last} was applied as a further "
+                              "step", RuntimeWarning, stacklevel=2)
+            self._last[symbol] = bar[0]
+            return self
+        self._last.pop(symbol, None)
         columns = to_columns(symbol, frame)
         if columns is not None:
             _answer(self.screener.feed_columns(symbol, columns))
@@ -760,7 +844,15 @@ class LiveScreener:
 
     def evaluate(self) -> ScanResult:
         """Decide the condition over the live state."""
-        return ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
+        result = ScanResult.from_response(self.screener.command('{"cmd":"evaluate"}'))
+        return replace(result, source=(self.screener, None))
+
+    def explain(self, symbols: Union[str, Sequence[str]]) -> Any:
+        """Why ``symbols`` match or not over the live state, as ``evaluate`` decides: an
+        ``Explanation`` of the final state (the live state keeps no history to trace)."""
+        from .explain import explain_with
+
+        return explain_with(self.screener, None, symbols)
 
     def scan(self, data: Any, *, progress: Optional[bool] = False,
              on_bad: str = "stop") -> ScanResult:
@@ -770,8 +862,10 @@ class LiveScreener:
 
     def reset(self) -> None:
         self._run({"cmd": "reset"})
+        self._last.clear()
 
     def set_spec(self, spec: SpecLike) -> None:
         """Replace the specification (the live state is emptied)."""
         self._run({"cmd": "set_spec", "spec": json.loads(spec) if isinstance(spec, str) else spec})
         self._universe = universe_of(spec)
+        self._last.clear()

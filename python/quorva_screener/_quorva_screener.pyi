@@ -29,6 +29,20 @@ class Screener:
     def feed_columns(self, symbol: str, table: Any) -> str:
         """Apply one live step per row of `table` to `symbol`, each with its row's side
         feeds, and return the response JSON: the meaning of "feed_batch" for plain bars."""
+    def explain(self, request_json: str, data: Any = None) -> str:
+        """Why symbols match or not: the JSON explanation of each requested symbol, every
+        node of the condition tree with its truth and every expression with its value or the
+        reason it is absent, decided with the whole market as the scan decides.
+
+        `request_json`: {"symbols": [...], "trace": bool, "from": t, "to": t, "last": n} (a
+        per-bar trace over a range of times or the last n bars). `data`: None for the live
+        store (final state only), the JSON text of a scan's "data", or columns as
+        `scan_columns` reads them. Failures come back as the error response JSON.
+        """
+    def feed_bar(self, symbol: str, time: int, open: float, high: float, low: float,
+                 close: float, volume: float = 0.0, /) -> str:
+        """Apply one live bar without side feeds and return the response JSON: the
+        meaning of "feed" with that candle, without the JSON text."""
 
 def version() -> str:
     """The library version."""

@@ -1,10 +1,11 @@
-"""The ``quorva-screener`` command line: scan, demo, indicators and plot.
+"""The ``quorva-screener`` command line: scan, explain, demo, indicators and plot.
 
     quorva-screener scan SPEC.json DATA [--json] [--limit N] [--csv PATH] [--parquet PATH]
                          [--universe all] [--on-bad skip|stop]
+    quorva-screener explain SPEC.json DATA --symbol AAA [--last N | --start T --end T] [--json]
     quorva-screener demo [--write DIR]
     quorva-screener indicators [--search TEXT | --show NAME]
-    quorva-screener plot SPEC.json DATA --symbol AAA -o out.png
+    quorva-screener plot SPEC.json DATA --symbol AAA -o out.png [--last N | --start T --end T]
 
 DATA is a JSON file holding the scan's "data" object (symbol -> candles or series), a CSV or
 Parquet file with a symbol column, or a folder of per-symbol CSV or Parquet files named after the
@@ -668,20 +669,97 @@ def cmd_indicators(args: argparse.Namespace) -> None:
         raise CliError(f"no indicator matches {args.search!r}")
 
 
+def _time_arg(value: Optional[str]) -> Any:
+    """A --start/--end value: an integer time as the data holds them, or a date text."""
+    if value is None:
+        return None
+    text = value.strip()
+    if text.lstrip("-").isdigit():
+        return int(text)
+    from ._frames import _bar_time
+
+    try:
+        return _bar_time("time", text)
+    except ScreenerError:
+        raise CliError(f"not a time or date: {value!r}") from None
+
+
+def _explain(args: argparse.Namespace, screener: Any, symbols: Any) -> Any:
+    """The explanation of ``symbols`` over the DATA argument, with the requested trace."""
+    from .explain import explain_with
+
+    columns = read_scan_columns(args.data)
+    data = columns if columns is not None else read_data(args.data)
+    return explain_with(screener, data, symbols, last=args.last, start=_time_arg(args.start),
+                        end=_time_arg(args.end), columns=columns is not None)
+
+
+def _trace_table(explanation: Any, symbol: str) -> str:
+    """One line per traced bar: time, whether the condition held, and each node's truth."""
+    from .explain import _walk, node_title, when
+
+    rows = explanation[symbol].get("trace", [])
+    if not rows:
+        return f"{symbol}: no bars in the requested range"
+    nodes = [(path, node_title(n)) for path, n in _walk(rows[0]["condition"])]
+    lines = [f"{symbol}, per bar (1 = held):"]
+    for i, (path, title) in enumerate(nodes):
+        lines.append(f"  c{i}  {'  ' * path.count('.') + ('  ' if path else '')}{title}")
+    shown = [when(r["time"]) for r in rows]
+    width = max(len("time"), *(len(t) for t in shown))
+    lines.append(f"  {'time':<{width}}  matched  "
+                 + " ".join(f"c{i:<2}" for i in range(len(nodes))).rstrip())
+    for row, t in zip(rows, shown):
+        truths = [n["truth"] for _, n in _walk(row["condition"])]
+        lines.append(f"  {t:<{width}}  {'yes' if row['matched'] else 'no':<7}  "
+                     + " ".join(f"{int(x):<3}" for x in truths).rstrip())
+    return "\n".join(lines)
+
+
+def cmd_explain(args: argparse.Namespace) -> None:
+    _, text = read_spec(args.spec)
+    explanation = _explain(args, _new_screener(text), args.symbol)
+    if args.json:
+        print(explanation.raw)
+        return
+    blocks = []
+    for symbol in explanation.symbols:
+        block = explanation.tree(symbol)
+        if "trace" in explanation[symbol]:
+            block += "\n\n" + _trace_table(explanation, symbol)
+        blocks.append(block)
+    print("\n\n".join(blocks))
+
+
 def cmd_plot(args: argparse.Namespace) -> None:
     from .plot import plot_symbol
 
-    spec, text = read_spec(args.spec)
+    _, text = read_spec(args.spec)
     _new_screener(text)  # the screener's own message for a bad spec, before any work
-    data = read_data(args.data)
-    if args.symbol not in data:
-        raise CliError(f"no data for symbol {args.symbol} in {args.data}")
     try:
         width, height = (int(x) for x in args.size.lower().split("x"))
     except ValueError:
         raise CliError(f"--size must read WIDTHxHEIGHT in pixels, not {args.size!r}")
-    held = plot_symbol(spec, data, args.symbol, args.output, width=width, height=height)
+    columns = read_scan_columns(args.data)
+    data = columns if columns is not None else read_data(args.data)
+    symbols = (set(data.column("symbol").unique().to_pylist())
+               if hasattr(data, "column_names") else set(data))
+    if args.symbol not in symbols:
+        raise CliError(f"no data for symbol {args.symbol} in {args.data}")
+    try:
+        held = plot_symbol(text, data, args.symbol, args.output, width=width, height=height,
+                           last=args.last, start=_time_arg(args.start), end=_time_arg(args.end),
+                           columns=columns is not None)
+    except OSError as err:
+        raise CliError(f"cannot write {args.output}: {err.strerror or err}") from None
     print(f"wrote {args.output}: {args.symbol}, condition held on {held} bars")
+
+
+def _range_args(p: argparse.ArgumentParser, what: str) -> None:
+    p.add_argument("--last", type=int, metavar="N", help=f"{what} the symbol's last N bars")
+    p.add_argument("--start", metavar="TIME", help=f"{what} the bars from TIME (an integer time "
+                                                   "as in the data, or a date such as 2024-01-31)")
+    p.add_argument("--end", metavar="TIME", help="... up to TIME, inclusive")
 
 
 def parser() -> argparse.ArgumentParser:
@@ -720,6 +798,16 @@ def parser() -> argparse.ArgumentParser:
     i.add_argument("--long", action="store_true", help="print each entry's description too")
     i.set_defaults(run=cmd_indicators)
 
+    e = sub.add_parser("explain", help="why symbols matched or not: the condition tree with "
+                                       "each node's truth and each value, or why it is absent")
+    e.add_argument("spec", metavar="SPEC", help="scan specification (JSON file)")
+    e.add_argument("data", metavar="DATA", help="the data, as for scan")
+    e.add_argument("--symbol", required=True, action="append",
+                   help="symbol to explain (repeat for several)")
+    _range_args(e, "add a per-bar trace of")
+    e.add_argument("--json", action="store_true", help="print the raw JSON explanation")
+    e.set_defaults(run=cmd_explain)
+
     g = sub.add_parser("plot", help="plot one symbol's close, the spec's indicators and the bars "
                                     "where the condition held")
     g.add_argument("spec", metavar="SPEC")
@@ -727,6 +815,7 @@ def parser() -> argparse.ArgumentParser:
     g.add_argument("--symbol", required=True)
     g.add_argument("-o", "--output", required=True, metavar="PNG")
     g.add_argument("--size", default="1000x600", metavar="WxH", help="pixels (default 1000x600)")
+    _range_args(g, "draw")
     g.set_defaults(run=cmd_plot)
     return p
 

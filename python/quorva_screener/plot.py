@@ -1,24 +1,28 @@
-"""Why a symbol matched: its close, the spec's indicator lines and the bars where the condition held.
+"""Why a symbol matched, drawn: its close, the spec's indicator lines and the bars where each part
+of the condition held.
 
-``plot_symbol(spec, data, "AAA", "aaa.png")`` replays the symbol's bars through a live screener
-(one "feed" and one "evaluate" per bar) to find the bars where the condition held, computes each
-indicator of the condition and the rank over the same bars, and draws them with matplotlib
-(Agg backend, no display needed). Lines on the scale of the price share the price panel; the
-others (oscillators, volumes) go to a panel below. The symbol is replayed on its own, so
-market-wide conditions (cross-section, breadth) see a market of one.
+Everything drawn comes from the per-bar trace of an explanation (``quorva_screener.explain``):
+the whole market is replayed as the scan replays it, so cross-section and breadth conditions are
+decided among all symbols at every bar, exactly as the scan decides them. ``plot_data`` gives
+the series to draw, ``figure`` the matplotlib figure (Agg backend, no display needed) and
+``plot_symbol`` writes it as a PNG. Lines on the scale of the price share the price panel;
+other lines go to panels below, one per scale (0..1, 0..100, and otherwise by order of
+magnitude); a strip at the bottom shows, per condition node, the bars where it held. Legends
+stand to the right of the panels, clear of the lines.
 """
 
 from __future__ import annotations
 
-import json
+import math
+from dataclasses import dataclass, field
 from typing import Any, Dict, Iterator, List, Mapping, Optional, Tuple
 
 import numpy as np
 
-from ._frames import LiveScreener, ScreenerError, to_series
-from . import indicators
+from ._frames import ScreenerError, _new_screener
+from .explain import Explanation, _walk, explain_with, node_title
 
-__all__ = ["plot_symbol", "condition_held", "indicator_nodes"]
+__all__ = ["plot_symbol", "plot_data", "figure", "condition_held", "indicator_nodes", "PlotData"]
 
 
 def _number(x: float) -> str:
@@ -30,89 +34,94 @@ def _label(node: Mapping[str, Any]) -> str:
     return f"{text}.{node['field']}" if node.get("field") else text
 
 
-def _walk(node: Any) -> Iterator[Mapping[str, Any]]:
+def _indicators(node: Any) -> Iterator[Mapping[str, Any]]:
     if isinstance(node, Mapping):
         if node.get("kind") == "indicator":
             yield node
         for value in node.values():
-            yield from _walk(value)
+            yield from _indicators(value)
     elif isinstance(node, list):
         for value in node:
-            yield from _walk(value)
+            yield from _indicators(value)
 
 
 def indicator_nodes(spec: Mapping[str, Any]) -> List[Mapping[str, Any]]:
     """The distinct indicator expressions of the condition and the rank, in first-use order."""
     seen: Dict[str, Mapping[str, Any]] = {}
-    for node in _walk([spec.get("condition"), (spec.get("rank") or {}).get("by")]):
+    for node in _indicators([spec.get("condition"), (spec.get("rank") or {}).get("by")]):
         seen.setdefault(_label(node), node)
     return list(seen.values())
 
 
-def _candles(series: Any) -> np.ndarray:
-    rows = series["candles"] if isinstance(series, dict) else series
-    out = np.full((len(rows), 6), np.nan)
-    for i, row in enumerate(rows):
-        values = list(row.values()) if isinstance(row, dict) else list(row)
-        out[i, :len(values)] = values
-    out[np.isnan(out[:, 5]), 5] = 0.0
-    return out
+@dataclass
+class PlotData:
+    """What a plot draws: per traced bar of the symbol, its time, close, whether the whole
+    condition held, each expression's line and each condition node's truth."""
+
+    symbol: str
+    time: np.ndarray
+    close: np.ndarray
+    held: np.ndarray
+    lines: List[Tuple[str, np.ndarray]] = field(default_factory=list)
+    conditions: List[Tuple[str, np.ndarray]] = field(default_factory=list)  # (title, truth)
 
 
-def _reference_closes(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str,
-                      series: Any, times: np.ndarray) -> Optional[np.ndarray]:
-    if isinstance(series, dict) and series.get("reference") is not None:
-        return _candles(series["reference"])[:, 4]
-    ref = spec.get("reference")
-    if not ref or ref not in data:
-        return None
-    ref_bars = _candles(to_series(ref, data[ref]))
-    closes = dict(zip(ref_bars[:, 0].astype(np.int64).tolist(), ref_bars[:, 4].tolist()))
-    return np.array([closes.get(int(t), np.nan) for t in times])
+def trace_of(spec: Any, data: Any, symbol: str, *, last: Optional[int] = None, start: Any = None,
+             end: Any = None, columns: bool = False) -> Explanation:
+    """The per-bar explanation of ``symbol`` over the whole ``data`` (every bar when no range)."""
+    return explain_with(_new_screener(spec), data, symbol, last=last, start=start, end=end,
+                        trace=True, columns=columns)
 
 
-def condition_held(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str) -> np.ndarray:
-    """For each bar of ``symbol``, whether the condition held after that bar."""
-    series = to_series(symbol, data[symbol])
-    bars = _candles(series)
-    reference = _reference_closes(spec, data, symbol, series, bars[:, 0])
-    solo = {k: v for k, v in spec.items() if k not in ("reference", "rank", "limit")}
-    solo["universe"] = [symbol]
-    live = LiveScreener(json.dumps(solo))
-    sides = {"derivs": "deriv", "books": "orderbook", "trades": "trades",
-             "sections": "cross_section"}
-    held = np.zeros(len(bars), dtype=bool)
-    for i, row in enumerate(bars):
-        candle = [int(row[0])] + row[1:].tolist()
-        feeds: Dict[str, Any] = {}
-        if reference is not None and np.isfinite(reference[i]):
-            feeds["reference"] = float(reference[i])
-        if isinstance(series, dict):
-            feeds.update({sides[k]: v[i] for k, v in series.items() if k in sides})
-        live.command(json.dumps({"cmd": "feed", "symbol": symbol, "candle": candle,
-                                 "feeds": feeds}))
-        held[i] = len(live.evaluate()) > 0
-    return held
+def plot_data(spec: Any, data: Any, symbol: str, *, last: Optional[int] = None,
+              start: Any = None, end: Any = None, columns: bool = False) -> PlotData:
+    """The series a plot of ``symbol`` draws, from its per-bar trace (see ``trace_of``)."""
+    explanation = trace_of(spec, data, symbol, last=last, start=start, end=end, columns=columns)
+    entry = explanation[symbol]
+    if "trace" not in entry:
+        raise ScreenerError(f"no data for symbol {symbol}")
+    rows = entry["trace"]
+    n = len(rows)
+    time = np.array([r["time"] for r in rows], dtype=np.int64)
+    close = np.array([r["candle"][4] for r in rows], dtype=np.float64)
+    held = np.array([r["matched"] for r in rows], dtype=bool)
+
+    values: Dict[str, np.ndarray] = {}
+    truths: Dict[str, np.ndarray] = {}
+    for i, r in enumerate(rows):
+        nodes = list(_walk(r["condition"]))
+        titles = [node_title(node) for _, node in nodes]
+        for (path, node), title in zip(nodes, titles):
+            if path:  # the root is `held`
+                key = title if titles.count(title) == 1 else f"{title} [{path}]"
+                truths.setdefault(key, np.zeros(n, dtype=bool))[i] = node["truth"]
+            for e in _line_exprs(node, path):
+                label, value = e
+                values.setdefault(label, np.full(n, np.nan))[i] = np.nan if value is None else value
+    lines = [(k, v) for k, v in values.items() if np.isfinite(v).any()]
+    return PlotData(symbol, time, close, held, lines, list(truths.items()))
 
 
-def _lines(spec: Mapping[str, Any], bars: np.ndarray,
-           reference: Optional[np.ndarray]) -> List[Tuple[str, np.ndarray]]:
-    out = []
-    signatures = {e.name: len(e.params) for e in indicators.catalogue()}
-    for node in indicator_nodes(spec):
-        # The engine ignores parameters beyond the signature; the Python helpers refuse them.
-        params = list(node.get("params", []))[:signatures.get(node["name"], None)]
-        try:
-            values = indicators.compute(
-                node["name"], params, open=bars[:, 1], high=bars[:, 2],
-                low=bars[:, 3], close=bars[:, 4], volume=bars[:, 5],
-                time=bars[:, 0].astype(np.int64), reference=reference)
-        except ValueError:
-            continue  # needs a feed the bars do not carry
-        line = values.get(node.get("field") or "value")
-        if line is not None and np.isfinite(line).any():
-            out.append((_label(node), line))
-    return out
+def _line_exprs(node: Mapping[str, Any], path: str) -> Iterator[Tuple[str, Optional[float]]]:
+    """The lines a condition node contributes: its expressions (not constants, not the close,
+    not shifted copies), a cross-section's metric and a breadth share."""
+    for key in ("left", "right", "expr", "value", "low", "high"):
+        e = node.get(key)
+        if isinstance(e, Mapping) and "label" in e:
+            label = e["label"]
+            if label.startswith(("const(", "prev(")) or label == "price.close":
+                continue
+            yield label, e["value"]
+    if node["type"] == "cross_section":
+        yield f"{node['expr']['label']}#{node['metric']}", node["metric_value"]
+    if node["type"] == "breadth":
+        yield f"breadth share [{path}]" if path else "breadth share", node["share"]
+
+
+def condition_held(spec: Any, data: Any, symbol: str) -> np.ndarray:
+    """For each bar of ``symbol``, whether the condition held after that bar, decided over the
+    whole market as the scan decides."""
+    return plot_data(spec, data, symbol).held
 
 
 def _price_like(line: np.ndarray, close: np.ndarray) -> bool:
@@ -126,60 +135,108 @@ def _price_like(line: np.ndarray, close: np.ndarray) -> bool:
     return bool(near and not choppy)
 
 
-def plot_symbol(spec: Mapping[str, Any], data: Mapping[str, Any], symbol: str, output: str, *,
-                width: int = 1000, height: int = 600) -> int:
-    """Draw ``symbol`` into the PNG ``output`` (``width`` x ``height`` pixels).
+def _scale(line: np.ndarray) -> str:
+    """The panel a line belongs to: lines of one scale share a panel."""
+    ok = line[np.isfinite(line)]
+    lo, hi = float(ok.min()), float(ok.max())
+    if lo >= 0.0 and hi <= 1.0:
+        return "0..1"
+    if lo >= 0.0 and hi <= 100.0 and hi > 1.0 and np.percentile(ok, 90) > 10.0:
+        return "0..100"
+    top = max(abs(lo), abs(hi))
+    return f"1e{int(math.floor(math.log10(top)))}" if top > 0 else "0"
 
-    Returns the number of bars where the condition held. Raises ``ScreenerError`` for a symbol
-    without data or a specification the screener rejects.
-    """
-    if symbol not in data:
-        raise ScreenerError(f"no data for symbol {symbol}")
+
+def panels(data: PlotData) -> List[List[Tuple[str, np.ndarray]]]:
+    """The lines grouped by panel: the price panel's first (it may be empty), then one list per
+    scale, in the order the scales are first met."""
+    price = [(n, v) for n, v in data.lines if _price_like(v, data.close)]
+    taken = {n for n, _ in price}
+    groups: Dict[str, List[Tuple[str, np.ndarray]]] = {}
+    for n, v in data.lines:
+        if n not in taken:
+            groups.setdefault(_scale(v), []).append((n, v))
+    return [price, *groups.values()]
+
+
+def _x(times: np.ndarray) -> Any:
+    """Epoch milliseconds (the screener's unit) or seconds as dates; other times as they are."""
+    if times.size and 1e11 < times.min() < 1e13:
+        return times.astype("datetime64[ms]")
+    if times.size and 1e8 < times.min() < 1e10:
+        return times.astype("datetime64[s]")
+    return times
+
+
+def figure(data: PlotData, *, width: int = 1000, height: int = 600) -> Any:
+    """The matplotlib figure of ``data`` (the caller closes it)."""
     import matplotlib
 
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    held = condition_held(spec, data, symbol)
-    series = to_series(symbol, data[symbol])
-    bars = _candles(series)
-    reference = _reference_closes(spec, data, symbol, series, bars[:, 0])
-    lines = _lines(spec, bars, reference)
-    close = bars[:, 4]
-    times = bars[:, 0]
-    # Epoch milliseconds (the screener's unit) or seconds are drawn as dates; other times as they are.
-    x: Any = times
-    if times.size and 1e11 < times.min() < 1e13:
-        x = times.astype("datetime64[ms]")
-    elif times.size and 1e8 < times.min() < 1e10:
-        x = times.astype("datetime64[s]")
-
-    on_price = [(n, v) for n, v in lines if _price_like(v, close)]
-    upper = {n for n, _ in on_price}
-    below = [(n, v) for n, v in lines if n not in upper]
-
+    groups = panels(data)
+    below = groups[1:]
+    strip = data.conditions
+    ratios = [3.0] + [1.2] * len(below) + ([max(0.6, 0.25 * (len(strip) + 1))] if strip else [])
     dpi = 100
     fig = plt.figure(figsize=(width / dpi, height / dpi), dpi=dpi)
-    if below:
-        top, bottom = fig.subplots(2, 1, sharex=True, gridspec_kw={"height_ratios": [3, 1]})
-    else:
-        top, bottom = fig.subplots(1, 1), None
-    top.plot(x, close, color="#222222", linewidth=1.0, label="close")
-    for name, values in on_price:
+    axes = fig.subplots(len(ratios), 1, sharex=True, squeeze=False,
+                        gridspec_kw={"height_ratios": ratios})[:, 0]
+    x = _x(data.time)
+    top = axes[0]
+    top.plot(x, data.close, color="#222222", linewidth=1.0, label="close")
+    for name, values in groups[0]:
         top.plot(x, values, linewidth=1.0, label=name)
-    if held.any():
-        top.scatter(np.asarray(x)[held], close[held], marker="^", s=14, color="#1a9850",
-                    zorder=3, label="condition held")
-    top.set_title(f"{symbol}: condition held on {int(held.sum())} of {len(held)} bars"
-                  + ("; matches at the last bar" if held.size and held[-1] else ""))
-    top.legend(loc="upper left", fontsize=8)
-    top.grid(alpha=0.3)
-    if bottom is not None:
-        for name, values in below:
-            bottom.plot(x, values, linewidth=1.0, label=name)
-        bottom.legend(loc="upper left", fontsize=8)
-        bottom.grid(alpha=0.3)
+    if data.held.any():
+        top.scatter(np.asarray(x)[data.held], data.close[data.held], marker="^", s=14,
+                    color="#1a9850", zorder=3, label="condition held")
+    shown = f"{data.symbol}: condition held on {int(data.held.sum())} of {len(data.held)} bars"
+    if data.held.size and data.held[-1]:
+        shown += "; holds at the last bar"
+    top.set_title(shown)
+    for ax, group in zip(axes[1:], below):
+        for name, values in group:
+            ax.plot(x, values, linewidth=1.0, label=name)
+    for ax in axes[:1 + len(below)]:
+        ax.grid(alpha=0.3)
+        # Beside the panel, never over its lines.
+        ax.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), borderaxespad=0.0, fontsize=7,
+                  frameon=False)
+    if strip:
+        ax = axes[-1]
+        rows = [("condition", data.held)] + list(strip)
+        for i, (title, truth) in enumerate(rows):
+            y = len(rows) - 1 - i
+            ax.fill_between(x, y - 0.35, y + 0.35, where=truth, step="mid",
+                            color="#1a9850" if i == 0 else "#74add1", linewidth=0)
+        ax.set_yticks(range(len(rows)))
+        ax.set_yticklabels([t if len(t) <= 48 else t[:45] + "..." for t, _ in reversed(rows)],
+                           fontsize=7)
+        ax.yaxis.tick_right()
+        ax.set_ylim(-0.6, len(rows) - 0.4)
+        ax.grid(alpha=0.2, axis="x")
     fig.autofmt_xdate()
-    fig.savefig(output, dpi=dpi)
-    plt.close(fig)
-    return int(held.sum())
+    fig.subplots_adjust(left=0.07, right=0.72, top=0.94, bottom=0.1, hspace=0.15)
+    return fig
+
+
+def plot_symbol(spec: Any, data: Any, symbol: str, output: str, *, width: int = 1000,
+                height: int = 600, last: Optional[int] = None, start: Any = None,
+                end: Any = None, columns: bool = False) -> int:
+    """Draw ``symbol`` into the PNG ``output`` (``width`` x ``height`` pixels), over its last
+    ``last`` bars or the times from ``start`` to ``end`` (all bars by default).
+
+    Returns the number of drawn bars where the condition held. Raises ``ScreenerError`` for a
+    symbol without data or a specification or data the screener rejects.
+    """
+    drawn = plot_data(spec, data, symbol, last=last, start=start, end=end, columns=columns)
+    if drawn.time.size == 0:
+        raise ScreenerError(f"{symbol}: no bars in the requested range")
+    fig = figure(drawn, width=width, height=height)
+    import matplotlib.pyplot as plt
+    try:
+        fig.savefig(output, dpi=100)
+    finally:
+        plt.close(fig)
+    return int(drawn.held.sum())

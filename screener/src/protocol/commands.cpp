@@ -91,7 +91,10 @@ class Command {
     if (!feeds::read_candles(cv, candles, err)) return Err{ScreenerError::parse(std::move(err))};
     StepFeeds sf;
     if (auto e = step_feeds(sym, sf)) return Err{std::move(*e)};
-    // Not atomic: the steps before a failing one stay applied.
+    // Every check that could fail a step fails the first one (the feeds and the symbol are the
+    // same for each), except the time check, which runs over the whole batch first: a failed
+    // batch changes nothing.
+    if (auto e = engine_.check_times(sym, candles)) return Err{std::move(*e)};
     for (const Candle& c : candles) {
       auto st = engine_.feed(sym, c, sf);
       if (!st) return Err{std::move(st.error())};

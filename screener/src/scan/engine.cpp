@@ -19,9 +19,11 @@
 #include "feeds/check.hpp"
 #include "quorva/screener/columns.hpp"
 #include "quorva/indicators/registry.hpp"
+#include "quorva/indicators/text.hpp"
 #include "quorva/indicators/validate.hpp"
 #include "scan/breadth_state.hpp"
 #include "scan/evaluate.hpp"
+#include "scan/explain.hpp"
 #include "scan/plan.hpp"
 #include "scan/symbol_state.hpp"
 
@@ -130,6 +132,8 @@ void parallel_for(std::size_t n, unsigned workers, Task&& task) {
   if (failure) std::rethrow_exception(failure);
 }
 
+std::vector<std::string> sorted_symbols(ScanData& data);
+
 ScanResult finish(const Plan& plan, std::span<const std::string* const> symbols,
                   std::span<const SymbolState* const> states) {
   ScanResult r;
@@ -178,6 +182,15 @@ Status<ScreenerError> ScreenerEngine::feed(const std::string& symbol, const Cand
   if (auto e = check_requirements(plan, supplied)) return Err{std::move(*e)};
 
   auto it = impl_->live.find(symbol);
+  // A candle older than the last applied one would run every evaluator backwards in time and
+  // corrupt its state for good: it is refused. The same time is accepted (a bar revised by a
+  // second feed of its time is stepped again, as any feed is).
+  if (it != impl_->live.end() && it->second.length() > 0 &&
+      candle.time < it->second.candle(0).time) {
+    return Err{ScreenerError::feed_error(
+        fill("{}: candle time {} is earlier than the previous candle time {}",
+             {symbol, std::to_string(candle.time), std::to_string(it->second.candle(0).time)}))};
+  }
   if (it == impl_->live.end()) {
     auto built = SymbolState::build(plan);
     if (!built) return Err{std::move(built.error())};
@@ -193,6 +206,43 @@ Status<ScreenerError> ScreenerEngine::feed(const std::string& symbol, const Cand
   if (feeds.cross_section) ctx.section = &*feeds.cross_section;
   it->second.step(ctx);
   return Ok{};
+}
+
+namespace {
+
+// A symbol outside the universe passes: its first step reports it.
+template <class TimeAt>
+std::optional<ScreenerError> check_run(const Plan& plan,
+                                       const std::map<std::string, SymbolState>& live,
+                                       const std::string& symbol, std::size_t n, TimeAt time_at) {
+  if (!plan.members.count(symbol)) return std::nullopt;
+  std::optional<std::int64_t> before;
+  const auto it = live.find(symbol);
+  if (it != live.end() && it->second.length() > 0) before = it->second.candle(0).time;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int64_t t = time_at(i);
+    if (before && t < *before) {
+      return ScreenerError::feed_error(
+          fill("{}: candle {} of the batch has time {}, earlier than the previous candle time {}",
+               {symbol, std::to_string(i), std::to_string(t), std::to_string(*before)}));
+    }
+    before = t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScreenerError> ScreenerEngine::check_times(
+    const std::string& symbol, std::span<const std::int64_t> times) const {
+  return check_run(*impl_->plan, impl_->live, symbol, times.size(),
+                   [&](std::size_t i) { return times[i]; });
+}
+
+std::optional<ScreenerError> ScreenerEngine::check_times(const std::string& symbol,
+                                                         std::span<const Candle> candles) const {
+  return check_run(*impl_->plan, impl_->live, symbol, candles.size(),
+                   [&](std::size_t i) { return candles[i].time; });
 }
 
 ScanResult ScreenerEngine::evaluate() const {
@@ -212,15 +262,7 @@ ScanResult ScreenerEngine::evaluate() const {
 }
 
 Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
-  std::stable_sort(data.begin(), data.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  // A symbol given twice keeps its last series.
-  const auto kept = std::unique(data.rbegin(), data.rend(),
-                                [](const auto& x, const auto& y) { return x.first == y.first; });
-  data.erase(data.begin(), kept.base());
-  std::vector<std::string> symbols;
-  symbols.reserve(data.size());
-  for (const auto& entry : data) symbols.push_back(entry.first);
+  const std::vector<std::string> symbols = sorted_symbols(data);
   return scan(symbols, [&](std::size_t i) -> Result<SymbolSeries, ScreenerError> {
     return std::move(data[i].second);
   });
@@ -228,11 +270,26 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(ScanData data) const {
 
 namespace {
 
-// Replays the accepted series (independently on the worker pool, or aligned on their common
-// timeline) and decides the condition on the final states.
-Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
-                                         const std::vector<Accepted>& accepted) {
-  ScanResult r;
+// Called after every time of a timeline walk with the time, the symbols (indices into the
+// accepted list) stepped at it, and every state.
+using Observer = std::function<void(std::int64_t, std::span<const std::size_t>,
+                                    std::span<const SymbolState* const>)>;
+
+struct Replayed {
+  ScanResult result;  // scanned, missing and stale; no matches yet
+  std::vector<std::optional<SymbolState>> states;
+};
+
+// Replays the accepted series: independently on the worker pool, or aligned on their common
+// timeline. With an observer, an independent replay walks the timeline too (without the market
+// cross-section or the reference close of aligned mode, and stepping every bar of a series
+// whatever its times), so that each time can be decided as the whole market stands then; the
+// states come out the same.
+Result<Replayed, ScreenerError> run_replay(const Plan& plan, unsigned workers,
+                                           const std::vector<Accepted>& accepted,
+                                           const Observer* observer) {
+  Replayed out;
+  ScanResult& r = out.result;
   r.scanned = accepted.size();
   {
     std::unordered_set<std::string_view> present;
@@ -259,9 +316,10 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
   }
 
   const std::size_t n = accepted.size();
-  std::vector<std::optional<SymbolState>> states(n);
+  std::vector<std::optional<SymbolState>>& states = out.states;
+  states.resize(n);
 
-  if (!aligned) {
+  if (!aligned && !observer) {
     std::vector<std::optional<ScreenerError>> errors(n);
     parallel_for(n, pool_size(workers, n), [&](std::size_t i) {
       const Accepted& a = accepted[i];
@@ -282,13 +340,15 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
       if (!built) return Err{std::move(built.error())};
       states[i].emplace(std::move(built.value()));
     }
-    // The market cross-section is synthesised only for a series without sections of its own
-    // when some indicator reads sections: nothing else looks at it, so breadth settings cannot
-    // fail a scan that does not use them.
+    std::vector<const SymbolState*> views(n);
+    for (std::size_t i = 0; i < n; ++i) views[i] = &*states[i];
+    // The market cross-section is synthesised only in aligned mode, for a series without sections
+    // of its own, when some indicator reads sections: nothing else looks at it, so breadth
+    // settings cannot fail a scan that does not use them.
     const bool synthesise =
-        plan.needs_sections && std::any_of(accepted.begin(), accepted.end(), [](const Accepted& a) {
-          return !a.series->sections.has_value();
-        });
+        aligned && plan.needs_sections &&
+        std::any_of(accepted.begin(), accepted.end(),
+                    [](const Accepted& a) { return !a.series->sections.has_value(); });
     std::vector<BreadthState> breadth;
     if (synthesise) breadth.reserve(n);
     for (std::size_t i = 0; i < n && synthesise; ++i) {
@@ -323,6 +383,7 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
       market.timestamp = t;
       std::optional<double> reference_close;
       for (std::size_t i : at_t) {
+        if (!aligned) break;
         const Candle& bar = accepted[i].candle(cursor[i]);
         if (synthesise) {
           auto member = breadth[i].advance(bar);
@@ -339,8 +400,11 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
         if (!accepted[i].series->sections && market_ok) ctx.section = &market;
         states[i]->step(ctx);
         const Accepted& a = accepted[i];
-        if (++cursor[i] < a.size() && a.time(cursor[i]) > t) queue.push({a.time(cursor[i]), i});
+        if (++cursor[i] < a.size() && (!aligned || a.time(cursor[i]) > t)) {
+          queue.push({a.time(cursor[i]), i});
+        }
       }
+      if (observer) (*observer)(t, at_t, views);
     }
 
     std::optional<std::int64_t> latest;
@@ -350,12 +414,36 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
       if (!latest || last > *latest) latest = last;
     }
     for (const Accepted& a : accepted) {
-      if (a.size() != 0 && a.time(a.size() - 1) < *latest) {
+      if (aligned && a.size() != 0 && a.time(a.size() - 1) < *latest) {
         r.stale.push_back(*a.symbol);
       }
     }
   }
+  return out;
+}
 
+std::vector<const std::string*> names_of(const std::vector<Accepted>& accepted) {
+  std::vector<const std::string*> names;
+  names.reserve(accepted.size());
+  for (const Accepted& a : accepted) names.push_back(a.symbol);
+  return names;
+}
+
+std::vector<const SymbolState*> views_of(const std::vector<std::optional<SymbolState>>& states) {
+  std::vector<const SymbolState*> views;
+  views.reserve(states.size());
+  for (const auto& s : states) views.push_back(&*s);
+  return views;
+}
+
+// Replays the accepted series and decides the condition on the final states.
+Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
+                                         const std::vector<Accepted>& accepted) {
+  auto replayed = run_replay(plan, workers, accepted, nullptr);
+  if (!replayed) return Err{std::move(replayed.error())};
+  ScanResult& r = replayed.value().result;
+  const std::size_t n = accepted.size();
+  std::vector<std::optional<SymbolState>>& states = replayed.value().states;
   std::vector<const std::string*> names;
   std::vector<const SymbolState*> views;
   names.reserve(n);
@@ -367,18 +455,41 @@ Result<ScanResult, ScreenerError> replay(const Plan& plan, unsigned workers,
   ScanResult decided = finish(plan, names, views);
   r.matches = std::move(decided.matches);
   r.timeframe = std::move(decided.timeframe);
-  return r;
+  return std::move(r);
+}
+
+// The explanation of a replay: the trace recorded while it runs, then the final states.
+Result<std::string, ScreenerError> explain_replay(const Plan& plan, unsigned workers,
+                                                  const std::vector<Accepted>& accepted,
+                                                  const ExplainRequest& request) {
+  const std::vector<const std::string*> names = names_of(accepted);
+  std::vector<std::size_t> totals;
+  totals.reserve(accepted.size());
+  for (const Accepted& a : accepted) totals.push_back(a.size());
+  Explainer explainer(plan, request, names, std::move(totals));
+  const Observer observe = [&](std::int64_t t, std::span<const std::size_t> stepped,
+                               std::span<const SymbolState* const> states) {
+    explainer.observe(t, stepped, states);
+  };
+  auto replayed = run_replay(plan, workers, accepted, request.trace ? &observe : nullptr);
+  if (!replayed) return Err{std::move(replayed.error())};
+  ScanResult& r = replayed.value().result;
+  const std::vector<const SymbolState*> views = views_of(replayed.value().states);
+  r.matches = decide(plan, names, views);
+  return explainer.finish(views, r);
 }
 
 
 }  // namespace
 
-Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::string>& symbols,
-                                                       const SeriesReader& read) const {
-  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
-  const Plan& plan = *impl_->plan;
+namespace {
 
-  // Universe symbols only, ascending, each read and checked in turn.
+// Reads and checks the universe symbols among `symbols` (ascending), each in turn, and hands the
+// accepted series to `then`.
+template <class Then>
+auto accept_series(const Plan& plan, const std::vector<std::string>& symbols,
+                   const SeriesReader& read, Then then)
+    -> decltype(then(std::declval<const std::vector<Accepted>&>())) {
   std::vector<SymbolSeries> series;
   series.reserve(symbols.size());  // never reallocates: `accepted` points into it
   std::vector<Accepted> accepted;
@@ -393,13 +504,12 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::st
                                                  std::move(closes.value()), std::nullopt});
     if (series.back().reference) a.reference = std::span<const double>(a.closes);
   }
-  return replay(plan, impl_->workers, accepted);
+  return then(accepted);
 }
 
-Result<ScanResult, ScreenerError> ScreenerEngine::scan_columns(
-    std::span<const ColumnEntry> entries) const {
-  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
-  const Plan& plan = *impl_->plan;
+template <class Then>
+auto accept_columns(const Plan& plan, std::span<const ColumnEntry> entries, Then then)
+    -> decltype(then(std::declval<const std::vector<Accepted>&>())) {
   std::vector<Accepted> accepted;
   accepted.reserve(entries.size());
   for (const ColumnEntry& e : entries) {
@@ -411,7 +521,82 @@ Result<ScanResult, ScreenerError> ScreenerEngine::scan_columns(
     if (auto bad = check_sides(e.symbol, c.sides, c.size(), reference)) return Err{std::move(*bad)};
     accepted.push_back(Accepted{&e.symbol, &c.sides, &c, {}, c.reference});
   }
-  return replay(plan, impl_->workers, accepted);
+  return then(accepted);
+}
+
+// The symbols of scan data in ascending order, a symbol given twice keeping its last series.
+std::vector<std::string> sorted_symbols(ScanData& data) {
+  std::stable_sort(data.begin(), data.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto kept = std::unique(data.rbegin(), data.rend(),
+                                [](const auto& x, const auto& y) { return x.first == y.first; });
+  data.erase(data.begin(), kept.base());
+  std::vector<std::string> symbols;
+  symbols.reserve(data.size());
+  for (const auto& entry : data) symbols.push_back(entry.first);
+  return symbols;
+}
+
+}  // namespace
+
+Result<ScanResult, ScreenerError> ScreenerEngine::scan(const std::vector<std::string>& symbols,
+                                                       const SeriesReader& read) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+  return accept_series(plan, symbols, read, [&](const std::vector<Accepted>& accepted) {
+    return replay(plan, impl_->workers, accepted);
+  });
+}
+
+Result<ScanResult, ScreenerError> ScreenerEngine::scan_columns(
+    std::span<const ColumnEntry> entries) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+  return accept_columns(plan, entries, [&](const std::vector<Accepted>& accepted) {
+    return replay(plan, impl_->workers, accepted);
+  });
+}
+
+Result<std::string, ScreenerError> ScreenerEngine::explain(const ExplainRequest& request) const {
+  if (request.trace) {
+    return Err{ScreenerError::bad_spec(
+        "a per-bar trace needs whole histories: explain a scan over the data instead")};
+  }
+  const Plan& plan = *impl_->plan;
+  std::vector<const std::string*> names;
+  std::vector<const SymbolState*> states;
+  std::vector<std::size_t> totals;
+  for (const auto& [symbol, state] : impl_->live) {
+    names.push_back(&symbol);
+    states.push_back(&state);
+    totals.push_back(state.bars());
+  }
+  const ScanResult r = evaluate();
+  return Explainer(plan, request, names, std::move(totals)).finish(states, r);
+}
+
+Result<std::string, ScreenerError> ScreenerEngine::explain(const ExplainRequest& request,
+                                                           ScanData data) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+  const std::vector<std::string> symbols = sorted_symbols(data);
+  return accept_series(
+      plan, symbols,
+      [&](std::size_t i) -> Result<SymbolSeries, ScreenerError> {
+        return std::move(data[i].second);
+      },
+      [&](const std::vector<Accepted>& accepted) {
+        return explain_replay(plan, impl_->workers, accepted, request);
+      });
+}
+
+Result<std::string, ScreenerError> ScreenerEngine::explain_columns(
+    const ExplainRequest& request, std::span<const ColumnEntry> entries) const {
+  if (auto message = validate(impl_->spec)) return Err{ScreenerError::bad_spec(*message)};
+  const Plan& plan = *impl_->plan;
+  return accept_columns(plan, entries, [&](const std::vector<Accepted>& accepted) {
+    return explain_replay(plan, impl_->workers, accepted, request);
+  });
 }
 
 Status<ScreenerError> ScreenerEngine::feed_columns(const std::string& symbol,
@@ -427,7 +612,9 @@ Status<ScreenerError> ScreenerEngine::feed_columns(const std::string& symbol,
     return f;
   };
   const bool plain = !bars.reference && !s.derivs && !s.books && !s.trades && !s.sections;
-  // Every step's feeds are checked before the first step, so that bad data changes nothing.
+  // Every step's feeds and times are checked before the first step, so that bad data changes
+  // nothing.
+  if (auto e = check_times(symbol, bars.time)) return Err{std::move(*e)};
   if (!plain) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
       if (auto e = check_step_feeds(symbol, feeds_of(i))) return Err{std::move(*e)};

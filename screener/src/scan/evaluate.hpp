@@ -30,10 +30,12 @@ class Evaluation {
   bool truth(const Check& c, std::size_t sym);
   // The values behind the decision, every branch whatever its truth, rounded.
   void collect(const Check& c, std::size_t sym, std::map<std::string, double>& out);
-
- private:
+  // A cross_section node's metric of every symbol (NaN: none), and a breadth node's share;
+  // each computed once per evaluation.
   const std::vector<double>& metrics(const Check& c);
   double share(const Check& c);
+
+ private:
   void put(const Node& n, std::size_t sym, std::map<std::string, double>& out) const;
 
   const Plan& plan_;

@@ -93,6 +93,11 @@ void SymbolState::step(const indicators::StepContext& ctx) {
       if (e.out_slots[i] >= 0) rec[e.out_slots[i]] = outs[i].value;
     }
   }
+  fed_.reference = ctx.reference.has_value();
+  fed_.derivs = ctx.deriv != nullptr;
+  fed_.books = ctx.book != nullptr;
+  fed_.trades = !ctx.trades.empty();
+  fed_.sections = ctx.section != nullptr;
   ++bars_;
 }
 

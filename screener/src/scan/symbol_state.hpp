@@ -33,6 +33,10 @@ class SymbolState {
   std::size_t bars() const { return bars_; }
   std::size_t warmup() const { return warmup_; }
 
+  // The warmup of the i-th evaluator of the plan, and the side feeds the latest step carried.
+  std::size_t warmup_of(std::size_t i) const { return entries_[i].evaluator->warmup(); }
+  const FeedPresence& last_feeds() const { return fed_; }
+
   // Records held; position 0 is the latest bar.
   std::size_t length() const { return len_; }
   const Candle& candle(std::size_t k) const { return candles_[at(k)]; }
@@ -65,6 +69,7 @@ class SymbolState {
   std::vector<double> values_;
   std::size_t warmup_ = 0;
   std::size_t bars_ = 0;
+  FeedPresence fed_;
 };
 
 }  // namespace quorva::screener

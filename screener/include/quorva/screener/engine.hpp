@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,21 @@ using ScanData = std::vector<std::pair<std::string, SymbolSeries>>;
 // Converts the value of the i-th symbol of a scan's "data" to a series (failure: Parse).
 using SeriesReader = std::function<Result<SymbolSeries, ScreenerError>(std::size_t)>;
 
+// What to explain: the symbols, and whether to add a per-bar trace (every bar of each symbol,
+// or those with a time within [from, to], or its last `last` bars).
+struct ExplainRequest {
+  std::vector<std::string> symbols;
+  bool trace = false;
+  std::optional<std::int64_t> from;
+  std::optional<std::int64_t> to;
+  std::optional<std::uint64_t> last;
+};
+
+// Reads a request text: {"symbols": [..], "trace": bool, "from": int, "to": int, "last": int}
+// (a symbol list alone is enough; "from", "to" and "last" imply "trace"). Failure: Parse or
+// BadSpec.
+Result<ExplainRequest, ScreenerError> read_explain_request(std::string_view text);
+
 class ScreenerEngine {
  public:
   explicit ScreenerEngine(ScanSpec spec);
@@ -57,10 +73,18 @@ class ScreenerEngine {
   std::optional<ScreenerError> validate_feeds(const std::string& symbol,
                                               const StepFeeds& feeds) const;
 
-  // One live step with already validated feeds: universe check, feed requirements, state
-  // creation on first use, then the step. A failure changes nothing.
+  // One live step with already validated feeds: universe check, feed requirements, the time
+  // check, state creation on first use, then the step. A failure changes nothing.
   Status<ScreenerError> feed(const std::string& symbol, const Candle& candle,
                              const StepFeeds& feeds);
+
+  // The time check of a run of live steps for one symbol, before any of them is applied: no
+  // candle may be earlier than the one before it (the symbol's last applied candle for the
+  // first). A candle at the same time as the one before it is accepted.
+  std::optional<ScreenerError> check_times(const std::string& symbol,
+                                           std::span<const std::int64_t> times) const;
+  std::optional<ScreenerError> check_times(const std::string& symbol,
+                                           std::span<const Candle> candles) const;
 
   // Decides the condition over the live store.
   ScanResult evaluate() const;
@@ -81,8 +105,20 @@ class ScreenerEngine {
   Result<ScanResult, ScreenerError> scan_columns(std::span<const ColumnEntry> entries) const;
 
   // Live steps for one symbol, one per row of `bars`, each with that row's side feeds. Every
-  // row's feeds are checked before the first step; a step that fails keeps the ones before it.
+  // row's feeds and time are checked before the first step; a step that fails keeps the ones
+  // before it.
   Status<ScreenerError> feed_columns(const std::string& symbol, const ColumnSeries& bars);
+
+  // Why each requested symbol matches or not: every node of the condition tree with its truth,
+  // every expression with its value or the reason it is absent, decided with the whole market
+  // exactly as "evaluate" or "scan" decide. The JSON text of the explanation. Over the live
+  // store the final state only (a trace needs whole histories: BadSpec); over scan data (JSON
+  // series or columns) the final state and, on request, a per-bar trace, the same scan's
+  // failures failing it.
+  Result<std::string, ScreenerError> explain(const ExplainRequest& request) const;
+  Result<std::string, ScreenerError> explain(const ExplainRequest& request, ScanData data) const;
+  Result<std::string, ScreenerError> explain_columns(const ExplainRequest& request,
+                                                     std::span<const ColumnEntry> entries) const;
 
   // Installs an already validated specification and empties the live store.
   void set_spec(ScanSpec spec);

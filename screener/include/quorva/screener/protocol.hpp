@@ -11,6 +11,11 @@ namespace quorva::screener {
 
 std::string run_command(ScreenerEngine& engine, std::string_view cmd_json);
 
+// An explanation over the live store (`data_json` null) or over scan data given as the JSON
+// text of a scan's "data" object; the explanation JSON or the error response.
+std::string run_explain(const ScreenerEngine& engine, std::string_view request_json,
+                        const std::string_view* data_json);
+
 // {"error":TEXT,"ok":false} for an error's display text.
 std::string error_response(const ScreenerError& error);
 
