@@ -199,7 +199,7 @@ def test_a_bad_entry_of_a_json_data_file_is_named(tmp_path, spec_file):
      "no/such/dir/out.csv: No such file or directory"),
     (["demo", "--write", "d.csv"], {}, "d.csv: exists and is not a folder"),
     (["plot", "spec.json", "d.csv", "--symbol", "AAA", "-o", "no/such/dir/a.png"], {},
-     "no/such/dir/a.png: No such file or directory"),
+     "cannot write no/such/dir/a.png: No such file or directory"),
 ])
 def test_failures_are_one_line(tmp_path, spec_file, args, files, message):
     if args[0] == "plot":

@@ -156,16 +156,16 @@ def test_condition_held_agrees_with_a_scan_at_every_bar():
 
 
 def test_plot_draws_an_indicator_given_surplus_parameters_as_the_engine_reads_it():
-    pytest.importorskip("matplotlib")
-    import numpy as np
-    from quorva_screener.plot import _lines
+    from quorva_screener.plot import plot_data
 
-    bars = np.array([[i, 10.0 + i, 11.0 + i, 9.0 + i, 10.0 + i, 1.0] for i in range(10)])
+    candles = [[i, 10.0 + i, 11.0 + i, 9.0 + i, 10.0 + i, 1.0] for i in range(10)]
     node = {"kind": "indicator", "name": "Sma", "params": [3, 99]}
     spec = {"universe": ["A"], "condition": {"type": "cmp", "left": node, "op": "gt",
                                              "right": {"kind": "const", "value": 0}}}
-    (label, line), = _lines(spec, bars, None)
-    assert label.startswith("Sma(3,99)") and line[2:].tolist() == [11.0 + i for i in range(8)]
+    lines = dict(plot_data(spec, {"A": candles}, "A", last=10).lines)
+    (label, line), = lines.items()
+    assert label.startswith("Sma(3,99)")
+    assert np.isnan(line[:2]).all() and line[2:].tolist() == [11.0 + i for i in range(8)]
 
 
 def test_parquet_and_csv_tables_scan_like_the_json(files, tmp_path):

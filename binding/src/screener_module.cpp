@@ -396,7 +396,7 @@ PyObject* screener_explain(PyObject* obj, PyObject* const* args, Py_ssize_t narg
           if (whole) {
             result = response_text(qs::error_response(*whole));
           } else {
-            const std::string response = without_lock([&] {
+            const std::string response = qb::without_lock([&] {
               auto r = engine.explain_columns(req.value(), in.entries);
               return r ? std::move(r).value() : qs::error_response(r.error());
             });

@@ -684,14 +684,30 @@ def _time_arg(value: Optional[str]) -> Any:
         raise CliError(f"not a time or date: {value!r}") from None
 
 
-def _explain(args: argparse.Namespace, screener: Any, symbols: Any) -> Any:
+def _spec_and_data(args: argparse.Namespace, symbols: Sequence[str]) -> Tuple[str, ScanInput]:
+    """The specification text and the DATA argument read as a scan reads them (only the
+    universe's files; the symbols found as the universe when the spec names none). A requested
+    symbol whose data cannot be read fails with its reason; other bad symbols are left out, as
+    the scan leaves them out by default."""
+    spec, text = read_spec(args.spec)
+    universe: Optional[List[str]] = None
+    if isinstance(spec, dict) and "universe" in spec:
+        _new_screener(text)  # the screener's own message for a bad spec, before any reading
+        universe = [s for s in spec["universe"] if isinstance(s, str)]
+    found = read_scan_input(args.data, universe, progress=None)
+    for symbol in symbols:
+        if symbol in found.faults:
+            raise CliError(found.faults[symbol])
+    return _with_universe(spec, text, found.symbols, False), found
+
+
+def _explain(args: argparse.Namespace, symbols: Sequence[str]) -> Any:
     """The explanation of ``symbols`` over the DATA argument, with the requested trace."""
     from .explain import explain_with
 
-    columns = read_scan_columns(args.data)
-    data = columns if columns is not None else read_data(args.data)
-    return explain_with(screener, data, symbols, last=args.last, start=_time_arg(args.start),
-                        end=_time_arg(args.end), columns=columns is not None)
+    text, found = _spec_and_data(args, symbols)
+    return explain_with(_new_screener(text), found.data, symbols, last=args.last,
+                        start=_time_arg(args.start), end=_time_arg(args.end))
 
 
 def _trace_table(explanation: Any, symbol: str) -> str:
@@ -717,8 +733,7 @@ def _trace_table(explanation: Any, symbol: str) -> str:
 
 
 def cmd_explain(args: argparse.Namespace) -> None:
-    _, text = read_spec(args.spec)
-    explanation = _explain(args, _new_screener(text), args.symbol)
+    explanation = _explain(args, args.symbol)
     if args.json:
         print(explanation.raw)
         return
@@ -734,22 +749,16 @@ def cmd_explain(args: argparse.Namespace) -> None:
 def cmd_plot(args: argparse.Namespace) -> None:
     from .plot import plot_symbol
 
-    _, text = read_spec(args.spec)
-    _new_screener(text)  # the screener's own message for a bad spec, before any work
     try:
         width, height = (int(x) for x in args.size.lower().split("x"))
     except ValueError:
         raise CliError(f"--size must read WIDTHxHEIGHT in pixels, not {args.size!r}")
-    columns = read_scan_columns(args.data)
-    data = columns if columns is not None else read_data(args.data)
-    symbols = (set(data.column("symbol").unique().to_pylist())
-               if hasattr(data, "column_names") else set(data))
-    if args.symbol not in symbols:
+    text, found = _spec_and_data(args, [args.symbol])
+    if args.symbol not in found.symbols:
         raise CliError(f"no data for symbol {args.symbol} in {args.data}")
     try:
-        held = plot_symbol(text, data, args.symbol, args.output, width=width, height=height,
-                           last=args.last, start=_time_arg(args.start), end=_time_arg(args.end),
-                           columns=columns is not None)
+        held = plot_symbol(text, found.data, args.symbol, args.output, width=width, height=height,
+                           last=args.last, start=_time_arg(args.start), end=_time_arg(args.end))
     except OSError as err:
         raise CliError(f"cannot write {args.output}: {err.strerror or err}") from None
     print(f"wrote {args.output}: {args.symbol}, condition held on {held} bars")
