@@ -38,7 +38,8 @@ done
 assemble() {  # build dir -> build/<mode>/pkg/quorva_screener with the sanitized modules
   local build=$1 pkg=$1/pkg/quorva_screener
   rm -rf "$pkg" && mkdir -p "$pkg"
-  cp python/quorva_screener/*.py python/quorva_screener/*.pyi python/quorva_screener/py.typed "$pkg"/
+  cp -r python/quorva_screener/. "$pkg"/
+  rm -rf "$pkg"/*.so "$pkg"/__pycache__
   cp "$build"/_quorva_screener*.so "$build"/_indicators*.so "$pkg"/
 }
 
