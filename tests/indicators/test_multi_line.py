@@ -10,9 +10,9 @@ import math
 import statistics
 from collections import deque
 
-import numpy as np
 import pytest
 
+from _reference import bars
 from _smoothing_reference import NAN, EmaSeed, SumRing, bits_equal, fma
 from quorva_screener import indicators as ind
 
@@ -21,14 +21,9 @@ MAX_MESSAGE = "invalid period: period exceeds the maximum supported window lengt
 
 
 def make_bars(n=300, seed=11):
-    rng = np.random.default_rng(seed)
-    c = 100 + np.cumsum(rng.normal(0, 1, n))
-    o = c + rng.normal(0, 0.5, n)
-    h = np.maximum(o, c) + rng.random(n)
-    lo = np.minimum(o, c) - rng.random(n)
-    v = rng.random(n) * 1000
-    v[::17] = 0.0  # some bars without volume
-    return dict(open=o, high=h, low=lo, close=c, volume=v)
+    d = bars(n, seed)
+    d["volume"][::17] = 0.0  # some bars without volume
+    return d
 
 
 BARS = make_bars()

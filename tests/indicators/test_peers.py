@@ -10,7 +10,7 @@ import math
 import numpy as np
 import pytest
 
-from _reference import market
+from _reference import bars, market
 from _smoothing_reference import bits_equal, random_walk
 from quorva_screener import indicators as ind
 
@@ -323,15 +323,11 @@ def candles(bars, n):
             for i in range(n)]
 
 
-def stochastic_bars(n=300, seed=11):
+def stochastic_bars():
     # Bars with a little range and some without volume, as a screen sees them.
-    rng = np.random.default_rng(seed)
-    c = 100 + np.cumsum(rng.normal(0, 1, n))
-    o = c + rng.normal(0, 0.5, n)
-    h, lo = np.maximum(o, c) + rng.random(n), np.minimum(o, c) - rng.random(n)
-    v = rng.random(n) * 1000
-    v[::17] = 0.0
-    return dict(open=o, high=h, low=lo, close=c, volume=v)
+    b = bars(300, seed=11)
+    b["volume"][::17] = 0.0
+    return b
 
 
 def test_stochastic_against_talib_and_talipp():
@@ -401,8 +397,6 @@ def test_super_trend_and_chande_kroll_against_talipp():
     # SuperTrend opens with a down-trend where this one opens long; from the first flip of this
     # one to short both trends coincide.
     talipp = pytest.importorskip("talipp.indicators")
-    from _reference import bars
-
     b = bars(160, seed=7, open_noise=0.3)
     b["volume"] = np.ones(160)
     n = len(b["close"])
