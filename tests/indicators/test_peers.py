@@ -27,6 +27,8 @@ BARS = dict(open=OPEN, high=HIGH, low=LOW, close=CLOSE, volume=VOLUME)
 # A level walk for the statistics members: TA-Lib sums their windows directly, not around a
 # shift, so levels far from zero show the rounding that the tolerance allows for.
 WALK = 100.0 + np.cumsum(np.random.default_rng(11).normal(0.0, 1.0, N))
+RW = np.array(random_walk(N, seed=3))
+ON_RW = dict(close=RW)
 # A second series tied to the close, for the pair members.
 TIED = 1.3 * CLOSE + 20.0 + np.cumsum(_rng.normal(0.0, 0.3, N))
 
@@ -85,17 +87,17 @@ STRAIGHT = [
     row("Tema", [10], lambda: talib.TEMA(CLOSE, 10), 1e-10),
     row("T3", [5, 0.7], lambda: talib.T3(CLOSE, 5, 0.7), 1e-10),
     row("MidPoint", [10], lambda: talib.MIDPOINT(CLOSE, 10), 1e-10),
-    # Momentum, for the same reason: relative 1e-9, absolute 1e-9 near zero. Not compared:
-    # TA-Lib's CMO smooths gains and losses Wilder-style instead of summing a window.
-    row("Rsi", [14], lambda: talib.RSI(CLOSE, 14), 1e-9, 1e-9),
-    row("Mom", [10], lambda: talib.MOM(CLOSE, 10), 1e-9, 1e-9),
-    row("Roc", [10], lambda: talib.ROC(CLOSE, 10), 1e-9, 1e-9),
-    row("Rocp", [10], lambda: talib.ROCP(CLOSE, 10), 1e-9, 1e-9),
-    row("Rocr", [10], lambda: talib.ROCR(CLOSE, 10), 1e-9, 1e-9),
-    row("Rocr100", [10], lambda: talib.ROCR100(CLOSE, 10), 1e-9, 1e-9),
-    row("Apo", [12, 26], lambda: talib.APO(CLOSE, 12, 26, 1), 1e-9, 1e-9),
-    row("Ppo", [12, 26], lambda: talib.PPO(CLOSE, 12, 26, 1), 1e-9, 1e-9),
-    row("Trix", [5], lambda: talib.TRIX(CLOSE, 5), 1e-9, 1e-9),
+    # Momentum, over an arithmetic walk, for the same reason: relative 1e-9, absolute 1e-9 near
+    # zero. Not compared: TA-Lib's CMO smooths gains and losses Wilder-style instead of summing a window.
+    row("Rsi", [14], lambda: talib.RSI(RW, 14), 1e-9, 1e-9, bars=ON_RW),
+    row("Mom", [10], lambda: talib.MOM(RW, 10), 1e-9, 1e-9, bars=ON_RW),
+    row("Roc", [10], lambda: talib.ROC(RW, 10), 1e-9, 1e-9, bars=ON_RW),
+    row("Rocp", [10], lambda: talib.ROCP(RW, 10), 1e-9, 1e-9, bars=ON_RW),
+    row("Rocr", [10], lambda: talib.ROCR(RW, 10), 1e-9, 1e-9, bars=ON_RW),
+    row("Rocr100", [10], lambda: talib.ROCR100(RW, 10), 1e-9, 1e-9, bars=ON_RW),
+    row("Apo", [12, 26], lambda: talib.APO(RW, 12, 26, 1), 1e-9, 1e-9, bars=ON_RW),
+    row("Ppo", [12, 26], lambda: talib.PPO(RW, 12, 26, 1), 1e-9, 1e-9, bars=ON_RW),
+    row("Trix", [5], lambda: talib.TRIX(RW, 5), 1e-9, 1e-9, bars=ON_RW),
     # Bar oscillators. TA-Lib's directional members seed Wilder's sums with period - 1 values;
     # they are compared once the start-up has decayed, below.
     row("Cci", [14], lambda: talib.CCI(HIGH, LOW, CLOSE, 14), 1e-9, 1e-9),
