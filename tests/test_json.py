@@ -4,6 +4,7 @@ positions, how unexpected values are named, number reading, and the escaping of 
 import json
 
 import pytest
+from hypothesis import given, settings, strategies as st
 
 from quorva_screener import Screener
 
@@ -226,8 +227,6 @@ def test_big_text_parses_and_keeps_the_object_usable(screener):
     )
     assert screener.command('{"cmd":"reset"}') == '{"ok":true}'
 
-
-from hypothesis import given, settings, strategies as st  # noqa: E402
 
 TEXT = st.text(st.characters(blacklist_categories=("Cs",)), max_size=40)
 

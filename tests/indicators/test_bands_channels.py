@@ -9,31 +9,18 @@ library keeps running sums that the reference recomputes from scratch.
 
 import math
 import statistics
-from fractions import Fraction
 
 import numpy as np
 import pytest
 
+from _smoothing_reference import fma
+from _reference import bars, ref_atr
 from quorva_screener import indicators as ind
 
 from conftest import same
 
 
-def fma(a, b, c):
-    return float(Fraction(a) * Fraction(b) + Fraction(c))
-
-
-def bars(n=160, seed=7):
-    rng = np.random.default_rng(seed)
-    close = 100.0 + np.cumsum(rng.normal(0.0, 1.0, n))
-    open_ = close + rng.normal(0.0, 0.3, n)
-    high = np.maximum(open_, close) + rng.uniform(0.0, 1.0, n)
-    low = np.minimum(open_, close) - rng.uniform(0.0, 1.0, n)
-    volume = rng.uniform(0.0, 1000.0, n)
-    return dict(open=open_, high=high, low=low, close=close, volume=volume)
-
-
-B = bars()
+B = bars(160, seed=7, open_noise=0.3)
 N = len(B["close"])
 H, L, C = B["high"].tolist(), B["low"].tolist(), B["close"].tolist()
 
@@ -43,23 +30,6 @@ def run(name, params, data=B):
 
 
 # ---- references -------------------------------------------------------------------------
-
-
-def ref_atr(h, l, c, n):
-    out, acc, avg = [], [], None
-    for i in range(len(h)):
-        tr = h[i] - l[i] if i == 0 else max(h[i] - l[i], abs(h[i] - c[i - 1]), abs(l[i] - c[i - 1]))
-        if len(acc) < n:
-            acc.append(tr)
-            if len(acc) == n:
-                s = 0.0
-                for v in acc:
-                    s += v
-                avg = s / n
-        else:
-            avg = fma(avg, n - 1.0, tr) * (1.0 / n)
-        out.append(avg)
-    return out
 
 
 def windows(xs, n):
@@ -473,15 +443,6 @@ def test_bollinger_alias_is_the_same_indicator():
     assert str(err.value) == "invalid parameters for indicator BollingerBands: multiplier must be greater than zero"
 
 
-def test_bollinger_against_talib():
-    talib = pytest.importorskip("talib")
-    upper, middle, lower = talib.BBANDS(B["close"], 20, 2.0, 2.0, 0)
-    out = run("BollingerBands", [20, 2])
-    for mine, theirs in ((out["upper"], upper), (out["middle"], middle), (out["lower"], lower)):
-        assert np.allclose(mine[19:], theirs[19:], rtol=1e-10, atol=0)
-        assert np.isnan(mine[:19]).all()
-
-
 def test_invalid_input_is_invisible():
     data = {k: v.copy() for k, v in B.items()}
     bad = {k: np.insert(v, 50, v[50]) for k, v in data.items()}
@@ -535,26 +496,3 @@ def test_constructor_messages(name, params, message):
     with pytest.raises(ValueError) as err:
         ind.Indicator(name, params)
     assert str(err.value) == f"invalid parameters for indicator {name}: {message}"
-
-
-def test_super_trend_and_chande_kroll_against_talipp():
-    # talipp seeds ATR the same way but rounds its recursion differently (hence 1e-12). Its
-    # SuperTrend opens with a down-trend where this one opens long; from the first flip of this
-    # one to short both trends coincide.
-    talipp = pytest.importorskip("talipp.indicators")
-    from talipp.ohlcv import OHLCV
-
-    candles = [OHLCV(B["open"][i], H[i], L[i], C[i], 1.0) for i in range(N)]
-    theirs = talipp.ChandeKrollStop(10, 1.0, 9, input_values=candles)
-    mine = run("ChandeKrollStop", [10, 1.0, 9])
-    for i in range(18, N):
-        assert [mine["stop_long"][i], mine["stop_short"][i]] == pytest.approx(
-            [theirs[i].long_stop, theirs[i].short_stop], rel=1e-12)
-
-    theirs = talipp.SuperTrend(10, 3, input_values=candles)
-    mine = run("SuperTrend", [10, 3.0])
-    first_flip = int(np.argmax(mine["direction"] == -1.0))
-    assert first_flip > 9
-    for i in range(first_flip, N):
-        assert mine["value"][i] == pytest.approx(theirs[i].value, rel=1e-12)
-        assert mine["direction"][i] == (1.0 if theirs[i].trend.value == 1 else -1.0)

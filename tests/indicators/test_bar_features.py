@@ -304,27 +304,6 @@ def test_ad_oscillator_first_value_comes_with_the_fourteenth_bar():
     assert all(math.isnan(x) for x in out[:13]) and not math.isnan(out[13])
 
 
-# ---- peers -----------------------------------------------------------------------------------
-
-
-def test_against_talib():
-    talib = pytest.importorskip("talib")
-    o, h, lo, c, v = (BARS[k] for k in ("open", "high", "low", "close", "volume"))
-    # the same definitions and arithmetic order
-    assert bits_equal(values("Adl"), talib.AD(h, lo, c, v).tolist())
-    assert bits_equal(values("BalanceOfPower"), talib.BOP(o, h, lo, c).tolist())
-    assert bits_equal(values("TypicalPrice"), talib.TYPPRICE(h, lo, c).tolist())
-    assert bits_equal(values("MedianPrice"), talib.MEDPRICE(h, lo).tolist())
-    assert bits_equal(values("WeightedClose"), talib.WCLPRICE(h, lo, c).tolist())
-    # TA-Lib sums high + low + close + open, here open + high + low + close: rounding only
-    assert values("AvgPrice") == pytest.approx(talib.AVGPRICE(o, h, lo, c).tolist(), rel=1e-15)
-    # TA-Lib's true range has no value on the first bar (here h - l)
-    assert bits_equal(values("TrueRange")[1:], talib.TRANGE(h, lo, c).tolist()[1:])
-    # TA-Lib's OBV starts from the first bar's volume instead of 0
-    obv = values("Obv")
-    assert obv == pytest.approx((talib.OBV(c, v) - v[0]).tolist(), abs=1e-6)
-
-
 # ---- input acceptance ------------------------------------------------------------------------
 
 

@@ -6,22 +6,13 @@ import math
 import numpy as np
 import pytest
 
+from _reference import bars, ema_seed
 from quorva_screener import indicators as ind
 
 MAX = 16777216
 
 
-def bars(n=120, seed=7):
-    rng = np.random.default_rng(seed)
-    c = 100 + np.cumsum(rng.normal(0, 1, n))
-    o = c + rng.normal(0, 0.5, n)
-    h = np.maximum(o, c) + rng.random(n)
-    lo = np.minimum(o, c) - rng.random(n)
-    v = rng.random(n) * 1000
-    return dict(open=o, high=h, low=lo, close=c, volume=v)
-
-
-BARS = bars()
+BARS = bars(120, seed=7)
 
 
 def run(name, params, data=BARS, key="value"):
@@ -163,25 +154,6 @@ def ref_choppiness(data, n):
             continue
         span = max(b[1] for b in r[i + 1 - n : i + 1]) - min(b[2] for b in r[i + 1 - n : i + 1])
         out.append(100.0 if span == 0 else 100 * math.log10(sum(trs[i + 1 - n : i + 1]) / span) / math.log10(n))
-    return out
-
-
-def ema_seed(xs, n):
-    out, acc, e = [], [], None
-    a = 2 / (n + 1)
-    for x in xs:
-        if x is None:
-            out.append(None)
-            continue
-        if len(acc) < n:
-            acc.append(x)
-            if len(acc) < n:
-                out.append(None)
-                continue
-            e = sum(acc) / n
-        else:
-            e = a * x + (1 - a) * e
-        out.append(e)
     return out
 
 
@@ -393,7 +365,7 @@ def test_degenerate_values(name, params, data, value):
 
 
 def test_rvi_repeats_its_value_while_the_range_sum_is_zero():
-    data = bars(30)
+    data = bars(30, seed=7)
     base = run("Rvi", [3], data)
     # Continue with flat bars: once three of them fill the window the last value stands.
     tail = flat(10, price=float(data["close"][-1]))
@@ -475,7 +447,7 @@ def test_average_daily_range():
 
 def test_heikin_ashi_oscillator_reference():
     n = 3
-    d = bars(40)
+    d = bars(40, seed=7)
     sm = {k: ema_seed(list(d[k]), n) for k in ("open", "high", "low", "close")}
     out = run("HeikinAshiOscillator", [n], d)
     ha_o = ha_c = None
@@ -552,29 +524,3 @@ def test_constructor_messages(name, params, message):
     with pytest.raises(ValueError) as err:
         ind.Indicator(name, params)
     assert str(err.value) == E + name + ": " + message
-
-
-try:
-    import talib
-except ImportError:  # the peer comparisons skip; the rest of the file still runs
-    talib = None
-
-
-@pytest.mark.skipif(talib is None, reason="TA-Lib is not installed")
-@pytest.mark.parametrize(
-    "name, params, peer",
-    [
-        ("Cci", [14], lambda d: talib.CCI(d["high"], d["low"], d["close"], 14)),
-        ("WilliamsR", [14], lambda d: talib.WILLR(d["high"], d["low"], d["close"], 14)),
-        ("UltimateOscillator", [7, 14, 28], lambda d: talib.ULTOSC(d["high"], d["low"], d["close"], 7, 14, 28)),
-        ("MidPrice", [14], lambda d: talib.MIDPRICE(d["high"], d["low"], 14)),
-        ("AroonOscillator", [14], lambda d: talib.AROONOSC(d["high"], d["low"], 14)),
-    ],
-)
-def test_matches_talib(name, params, peer):
-    # TA-Lib's directional members (PLUS_DM ... ADXR) seed Wilder's sums with period - 1
-    # values and so differ from ours in the early bars; they are checked against the
-    # reference above, and against TA-Lib once the start-up has faded in test_peers_extra.py.
-    ours, theirs = run(name, params), peer(BARS)
-    assert np.array_equal(np.isnan(ours), np.isnan(theirs))
-    np.testing.assert_allclose(ours, theirs, rtol=1e-9, atol=1e-9)

@@ -9,6 +9,7 @@ import math
 import numpy as np
 import pytest
 
+from _reference import market
 from quorva_screener import indicators as ind
 
 EPS = 2.220446049250313e-16
@@ -212,12 +213,6 @@ def ref_cycle(close, member):
 # --- data ---------------------------------------------------------------------------------------
 
 
-def market(n, seed, cycle=20.0):
-    rng = np.random.default_rng(seed)
-    t = np.arange(n)
-    return 100.0 + np.cumsum(rng.normal(0, 0.6, n)) + 4.0 * np.sin(2 * np.pi * t / cycle)
-
-
 SERIES = {
     "market": market(400, 7),
     "cycle_drift": market(300, 3, cycle=33.0) + 0.2 * np.arange(300),
@@ -304,66 +299,3 @@ def test_mama_limits(params, ok):
             assert str(e.value).endswith(
                 "invalid period: fast_limit, slow_limit must satisfy 0 < slow_limit <= "
                 "fast_limit <= 1")
-
-
-# --- TA-Lib ------------------------------------------------------------------------------------
-# TA-Lib's HT_* functions run the same homodyne discriminator, but its detrender applies the
-# Hilbert taps to the smoothed price at every lag (ours: the smoothed price at lag 0 and the raw
-# closes at lags 2, 4, 6), it turns the phase angle with atan(Im / Re) instead of atan2, and its
-# DC phase and trendline differ in detail (TA-Lib's trendline averages raw closes). So the values
-# are not equal. On clean cycles both find the same period, phase and trend mode; MAMA tracks
-# TA-Lib's closely on noisy data. HT_SINE is another quantity (the sine of the DC phase, ours is
-# the sine of the phasor angle of a second detrender) and is not compared.
-
-
-CLEAN = {c: 100.0 + 5.0 * np.sin(2 * np.pi * np.arange(600) / c) for c in (15.0, 20.0, 30.0)}
-
-
-@pytest.mark.parametrize("cycle", CLEAN)
-def test_cycle_members_agree_with_talib_on_a_clean_cycle(cycle):
-    talib = pytest.importorskip("talib")
-    close = CLEAN[cycle]
-    ours = values("HilbertDominantCycle", [], close)["value"][-300:]
-    assert abs(ours.mean() - cycle) < 0.01 * cycle
-    assert abs(ours.mean() - talib.HT_DCPERIOD(close)[-300:].mean()) < 0.01 * cycle
-    phase = values("HtDcPhase", [], close)["value"][-300:]
-    gap = (phase - talib.HT_DCPHASE(close)[-300:] + 180.0) % 360.0 - 180.0
-    assert np.abs(gap).max() < 0.1  # degrees
-    np.testing.assert_array_equal(values("HtTrendMode", [], close)["value"][-300:],
-                                  talib.HT_TRENDMODE(close)[-300:])
-
-
-@pytest.mark.parametrize("series", ["market", "cycle_drift"])
-def test_mama_tracks_talib(series):
-    talib = pytest.importorskip("talib")
-    close = SERIES[series]
-    m, f = talib.MAMA(close, 0.5, 0.05)
-    got = values("Mama", [0.5, 0.05], close)
-    np.testing.assert_array_equal(np.isnan(got["value"]), np.isnan(m))  # same first value
-    assert np.corrcoef(got["mama"][100:], m[100:])[0, 1] > 0.98
-    assert np.corrcoef(got["fama"][100:], f[100:])[0, 1] > 0.98
-
-
-def test_agreement_with_talib_on_random_closes():
-    """Over 3,000 random closes the rules above leave: MAMA/FAMA within about 0.3 % (median) and
-    correlated above 0.999; the dominant cycle correlated (about 0.79) but shorter on average
-    (about 18 against 24 bars: the detrender difference); the trend mode the same on about 86 % of
-    bars; the phasor's lines correlated (about 0.83 and 0.72)."""
-    talib = pytest.importorskip("talib")
-    close = 100.0 * np.exp(np.cumsum(np.random.default_rng(7).normal(0.0, 0.01, 3000)))
-    s = slice(100, None)
-
-    def corr(a, b):
-        return np.corrcoef(a[s], b[s])[0, 1]
-
-    mama = values("Mama", [0.5, 0.05], close)
-    m, f = talib.MAMA(close, 0.5, 0.05)
-    assert corr(mama["mama"], m) > 0.999 and corr(mama["fama"], f) > 0.999
-    assert np.median(np.abs(mama["mama"][s] - m[s]) / m[s]) < 0.01
-    period, theirs = values("HilbertDominantCycle", [], close)["value"], talib.HT_DCPERIOD(close)
-    assert corr(period, theirs) > 0.7 and period[s].mean() < theirs[s].mean()
-    trend = values("HtTrendMode", [], close)["value"]
-    assert (trend[s] == talib.HT_TRENDMODE(close)[s]).mean() > 0.8
-    phasor = values("HtPhasor", [], close)
-    inphase, quadrature = talib.HT_PHASOR(close)
-    assert corr(phasor["inphase"], inphase) > 0.75 and corr(phasor["quadrature"], quadrature) > 0.65

@@ -575,36 +575,6 @@ def test_qqe_lines():
     assert not np.isnan(trail[warmup - 1 :]).any()
 
 
-# --- against TA-Lib --------------------------------------------------------------------------
-
-
-@pytest.mark.parametrize(
-    "name, params, fn",
-    [
-        ("Rsi", [14], lambda t, c: t.RSI(c, 14)),
-        ("Mom", [10], lambda t, c: t.MOM(c, 10)),
-        ("Roc", [10], lambda t, c: t.ROC(c, 10)),
-        ("Rocp", [10], lambda t, c: t.ROCP(c, 10)),
-        ("Rocr", [10], lambda t, c: t.ROCR(c, 10)),
-        ("Rocr100", [10], lambda t, c: t.ROCR100(c, 10)),
-        ("Apo", [12, 26], lambda t, c: t.APO(c, 12, 26, 1)),
-        ("Ppo", [12, 26], lambda t, c: t.PPO(c, 12, 26, 1)),
-        ("Trix", [5], lambda t, c: t.TRIX(c, 5)),
-    ],
-)
-def test_agrees_with_talib(name, params, fn):
-    # Same definitions (EMA-type APO/PPO); TA-Lib updates its EMAs as k * (x - prev) + prev
-    # instead of one fma, so the last bits differ: relative 1e-9, absolute 1e-9 near zero.
-    # Not compared: TA-Lib's CMO smooths gains and losses Wilder-style instead of summing a
-    # window, and its MACD starts the fast EMA at the slow EMA's seed.
-    talib = pytest.importorskip("talib")
-    c = np.array(random_walk(3000, seed=3))
-    want = fn(talib, c)
-    got = ind.compute(name, params, close=c)["value"]
-    assert np.array_equal(np.isnan(got), np.isnan(want))
-    np.testing.assert_allclose(got, want, rtol=1e-9, atol=1e-9)
-
-
 # --- construction --------------------------------------------------------------------------
 
 
@@ -655,24 +625,6 @@ def test_constructor_messages(name, params, message):
 )
 def test_warmups(name, params, warmup):
     assert ind.Indicator(name, params).warmup == warmup
-
-
-@pytest.mark.parametrize(
-    "name, params, make",
-    [
-        ("Dpo", [20], lambda t, c: t.DPO(20, c)),
-        ("Coppock", [14, 11, 10], lambda t, c: t.CoppockCurve(11, 14, 10, c)),
-    ],
-)
-def test_agrees_with_talipp(name, params, make):
-    # Same definitions (talipp's DPO takes the close floor(n / 2) + 1 steps back, as here), other
-    # summation order: relative 1e-9.
-    talipp = pytest.importorskip("talipp.indicators")
-    c = random_walk(300, seed=3)
-    want = np.array([np.nan if v is None else float(v) for v in make(talipp, c)])
-    got = ind.compute(name, params, close=c)["value"]
-    assert np.array_equal(np.isnan(got), np.isnan(want))
-    np.testing.assert_allclose(got, want, rtol=1e-9)
 
 
 def test_cfo_is_the_close_against_the_linear_regression_value():

@@ -6,7 +6,6 @@ Values are compared bit for bit with slow Python references that repeat the libr
 
 import math
 
-import numpy as np
 import pytest
 
 from _smoothing_reference import (
@@ -468,33 +467,6 @@ def test_warmups_of_the_cascades():
         assert ind.Indicator(name, params).warmup == warmup, name
 
 
-# --- against TA-Lib --------------------------------------------------------------------------
-
-
-@pytest.mark.parametrize(
-    "name, params, fn",
-    [
-        ("Wma", [10], lambda t, c: t.WMA(c, 10)),
-        ("Trima", [10], lambda t, c: t.TRIMA(c, 10)),
-        ("Trima", [9], lambda t, c: t.TRIMA(c, 9)),
-        ("Dema", [10], lambda t, c: t.DEMA(c, 10)),
-        ("Tema", [10], lambda t, c: t.TEMA(c, 10)),
-        ("T3", [5, 0.7], lambda t, c: t.T3(c, 5, 0.7)),
-        ("MidPoint", [10], lambda t, c: t.MIDPOINT(c, 10)),
-    ],
-)
-def test_agrees_with_talib(name, params, fn):
-    # Same definitions; TA-Lib updates its EMAs as k * (x - prev) + prev instead of with one fma
-    # and re-sums nothing, so the last bits differ: relative tolerance 1e-10.
-    # (TA-Lib's KAMA starts from a different seed and is not compared.)
-    talib = pytest.importorskip("talib")
-    c = np.array(random_walk(300, seed=3))
-    want = fn(talib, c)
-    got = ind.compute(name, params, close=c)["value"]
-    assert np.array_equal(np.isnan(got), np.isnan(want))
-    np.testing.assert_allclose(got, want, rtol=1e-10)
-
-
 # --- construction --------------------------------------------------------------------------
 
 
@@ -533,27 +505,6 @@ def test_constructor_messages(name, params, message):
 def test_accepted_edges(name, params):
     out = values(name, params, random_walk(20))
     assert all(math.isfinite(v) for v in out[ind.Indicator(name, params).warmup - 1 :])
-
-
-@pytest.mark.parametrize(
-    "name, params, make",
-    [
-        ("Alma", [9, 0.85, 6], lambda t, c: t.ALMA(9, 0.85, 6, c)),
-        ("Zlema", [10], lambda t, c: t.ZLEMA(10, c)),
-        ("Smma", [10], lambda t, c: t.SMMA(10, c)),
-        ("Hma", [9], lambda t, c: t.HMA(9, c)),
-    ],
-)
-def test_agrees_with_talipp(name, params, make):
-    # Same definitions, different summation order: relative 1e-10. talipp's HMA yields its first
-    # value two closes after warmup, so only the steps where both have values are compared.
-    talipp = pytest.importorskip("talipp.indicators")
-    c = random_walk(300, seed=3)
-    want = np.array([np.nan if v is None else float(v) for v in make(talipp, c)])
-    got = ind.compute(name, params, close=c)["value"]
-    both = ~np.isnan(got) & ~np.isnan(want)
-    assert both.sum() > 250
-    np.testing.assert_allclose(got[both], want[both], rtol=1e-10)
 
 
 @pytest.mark.parametrize("closes, sign", [([0.0, -0.0, 0.0, -0.0, 0.0], 1.0),

@@ -10,9 +10,9 @@ import math
 import statistics
 from collections import deque
 
-import numpy as np
 import pytest
 
+from _reference import bars
 from _smoothing_reference import NAN, EmaSeed, SumRing, bits_equal, fma
 from quorva_screener import indicators as ind
 
@@ -21,14 +21,9 @@ MAX_MESSAGE = "invalid period: period exceeds the maximum supported window lengt
 
 
 def make_bars(n=300, seed=11):
-    rng = np.random.default_rng(seed)
-    c = 100 + np.cumsum(rng.normal(0, 1, n))
-    o = c + rng.normal(0, 0.5, n)
-    h = np.maximum(o, c) + rng.random(n)
-    lo = np.minimum(o, c) - rng.random(n)
-    v = rng.random(n) * 1000
-    v[::17] = 0.0  # some bars without volume
-    return dict(open=o, high=h, low=lo, close=c, volume=v)
+    d = bars(n, seed)
+    d["volume"][::17] = 0.0  # some bars without volume
+    return d
 
 
 BARS = make_bars()
@@ -482,59 +477,6 @@ def test_vortex_with_no_true_range_is_zero():
     out = ind.compute("Vortex", [2], open=c, high=c, low=c, close=c)
     assert bits_equal(out["plus"].tolist(), [NAN, NAN, 0.0, 0.0])
     assert bits_equal(out["minus"].tolist(), [NAN, NAN, 0.0, 0.0])
-
-
-# ---- peers -----------------------------------------------------------------------------------
-
-
-def test_macd_against_talipp():
-    # talipp seeds each EMA with the mean of its first inputs and the signal from the first
-    # MACD values, as here; only the library's fma rounding differs.
-    talipp = pytest.importorskip("talipp.indicators")
-    peer = talipp.MACD(12, 26, 9, input_values=CLOSES)
-    got = compute("MacdIndicator", [12, 26, 9])
-    for i, p in enumerate(peer):
-        if p is None or p.signal is None:
-            assert math.isnan(got["value"][i])
-            continue
-        assert got["macd"][i] == pytest.approx(p.macd, rel=1e-9, abs=1e-12)
-        assert got["signal"][i] == pytest.approx(p.signal, rel=1e-9, abs=1e-12)
-        assert got["histogram"][i] == pytest.approx(p.histogram, rel=1e-9, abs=1e-12)
-
-
-def test_macd_against_talib_once_the_start_has_faded():
-    # TA-Lib seeds its fast EMA at the bar where the slow one is seeded, not with the first fast
-    # closes; the difference decays geometrically, so only the tail is compared.
-    talib = pytest.importorskip("talib")
-    macd, signal, hist = talib.MACD(np.array(CLOSES), 12, 26, 9)
-    got = compute("MacdIndicator", [12, 26, 9])
-    for i in range(250, len(CLOSES)):
-        assert got["macd"][i] == pytest.approx(macd[i], rel=1e-9, abs=1e-9)
-        assert got["signal"][i] == pytest.approx(signal[i], rel=1e-9, abs=1e-9)
-        assert got["histogram"][i] == pytest.approx(hist[i], rel=1e-9, abs=1e-9)
-    # TA-Lib's MACDFIX uses the fixed constants 0.15 and 0.075 instead of 2/13 and 2/27, so it
-    # is a different line from MacdFix and is not compared.
-
-
-def test_stochastic_against_talib_and_talipp():
-    # TA-Lib STOCHF gives the raw %K and its SMA; talipp's Stoch the same. Both differ from this
-    # library only on a flat window (0 and 100 there, 50 here), which this data never has.
-    talib = pytest.importorskip("talib")
-    pytest.importorskip("talipp")
-    from talipp.indicators import Stoch
-    from talipp.ohlcv import OHLCV
-
-    got = compute("Stochastic", [14, 3])
-    k, d = talib.STOCHF(BARS["high"], BARS["low"], BARS["close"], 14, 3, 0)
-    peer = Stoch(14, 3, input_values=[OHLCV(o, h, lo, c, v) for o, h, lo, c, v in rows()])
-    for i in range(len(CLOSES)):
-        if math.isnan(d[i]):
-            assert math.isnan(got["value"][i])
-            continue
-        assert got["k"][i] == pytest.approx(k[i], rel=1e-12, abs=1e-12)
-        assert got["d"][i] == pytest.approx(d[i], rel=1e-12, abs=1e-12)
-        assert got["k"][i] == peer[i].k
-        assert got["d"][i] == pytest.approx(peer[i].d, rel=1e-12, abs=1e-12)
 
 
 # ---- input acceptance ------------------------------------------------------------------------

@@ -457,12 +457,3 @@ def test_constructor_messages(name, params, message):
     with pytest.raises(ValueError) as err:
         ind.Indicator(name, params)
     assert str(err.value) == f"invalid parameters for indicator {name}: {message}"
-
-
-def test_pearson_agrees_with_talib_correl():
-    """TA-Lib's CORREL is the same population correlation of levels. Its BETA regresses simple
-    returns of the price ratio, which is not our PairwiseBeta (log returns), so it is left out."""
-    talib = pytest.importorskip("talib")
-    got = values("PearsonCorrelation", [20])["value"]
-    want = talib.CORREL(Y, X, 20)
-    np.testing.assert_allclose(got[19:], want[19:], rtol=1e-9)

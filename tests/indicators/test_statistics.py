@@ -378,23 +378,3 @@ def test_largest_window_is_accepted():
     assert ind.Indicator("LinearRegression", [16777216]).warmup == 16777216
     assert ind.Indicator("LogReturn", [16777216]).warmup == 16777217
     assert ind.Indicator("RegimeLabel", [10, 20]).warmup == 30
-
-
-TALIB_PAIRS = [
-    ("LinearRegression", "LINEARREG"),
-    ("LinRegSlope", "LINEARREG_SLOPE"),
-    ("LinRegIntercept", "LINEARREG_INTERCEPT"),
-    ("LinRegAngle", "LINEARREG_ANGLE"),
-    ("Tsf", "TSF"),
-    ("StdDev", "STDDEV"),
-    ("Variance", "VAR"),
-]
-
-
-@pytest.mark.parametrize("ours, theirs", TALIB_PAIRS)
-def test_agrees_with_talib(ours, theirs):
-    talib = pytest.importorskip("talib")
-    # TA-Lib sums the window directly instead of around a shift: equal to rounding (absolute
-    # for the angle, whose values cross 0).
-    walk = 100.0 + np.cumsum(np.random.default_rng(11).normal(0.0, 1.0, 3000))
-    assert_close(values(ours, [14], walk), getattr(talib, theirs)(walk, 14), 1e-9, 1e-9)

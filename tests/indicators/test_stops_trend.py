@@ -8,30 +8,18 @@ that the reference recomputes from scratch.
 """
 
 import math
-from fractions import Fraction
 
 import numpy as np
 import pytest
 
+from _reference import bars, ref_atr
 from quorva_screener import indicators as ind
 
 from conftest import same
 
 
-def fma(a, b, c):
-    return float(Fraction(a) * Fraction(b) + Fraction(c))
-
-
-def bars(n=200, seed=11):
-    rng = np.random.default_rng(seed)
-    close = 100.0 + np.cumsum(rng.normal(0.0, 1.0, n))
-    open_ = close + rng.normal(0.0, 0.3, n)
-    high = np.maximum(open_, close) + rng.uniform(0.0, 1.0, n)
-    low = np.minimum(open_, close) - rng.uniform(0.0, 1.0, n)
-    return dict(open=open_, high=high, low=low, close=close)
-
-
-B = bars()
+B = bars(200, seed=11, open_noise=0.3)
+del B["volume"]  # these members read prices only
 N = len(B["close"])
 H, L, C = B["high"].tolist(), B["low"].tolist(), B["close"].tolist()
 
@@ -53,21 +41,8 @@ def flat_bars(xs):
     return dict(open=xs, high=xs, low=xs, close=xs)
 
 
-def ref_atr(n, h=H, l=L, c=C):
-    out, acc, avg = [], [], None
-    for i in range(len(h)):
-        tr = h[i] - l[i] if i == 0 else max(h[i] - l[i], abs(h[i] - c[i - 1]), abs(l[i] - c[i - 1]))
-        if len(acc) < n:
-            acc.append(tr)
-            if len(acc) == n:
-                s = 0.0
-                for v in acc:
-                    s += v
-                avg = s / n
-        else:
-            avg = fma(avg, n - 1.0, tr) * (1.0 / n)
-        out.append(avg)
-    return out
+def atr_of(n):
+    return ref_atr(H, L, C, n)
 
 
 # ---- members told step by step ---------------------------------------------------------------
@@ -120,7 +95,7 @@ def ref_percentage(pct, xs=C):
 
 def ref_atr_trailing(n, k):
     out, stop, prev = [], None, None
-    for c, a in zip(C, ref_atr(n)):
+    for c, a in zip(C, atr_of(n)):
         if a is None:
             out.append(None)
             continue
@@ -157,7 +132,7 @@ def ref_hilo(n):
 
 def ref_volty(n, k):
     out, d_, ext, stop = [], 0, 0.0, 0.0
-    for c, a in zip(C, ref_atr(n)):
+    for c, a in zip(C, atr_of(n)):
         if a is None:
             out.append(None)
             continue
@@ -180,7 +155,7 @@ def ref_volty(n, k):
 
 def ref_ratchet(n, m0, s):
     out, d_, age, ext, stop = [], 0, 0, 0.0, 0.0
-    for h, l, c, a in zip(H, L, C, ref_atr(n)):
+    for h, l, c, a in zip(H, L, C, atr_of(n)):
         if a is None:
             out.append(None)
             continue
@@ -229,7 +204,7 @@ def ref_smma(xs, n):
         ("AtrTrailingStop", [14, 2.5], lambda: ref_atr_trailing(14, 2.5), 0),
         ("HiLoActivator", [5], lambda: ref_hilo(5), 1e-9),
         ("VoltyStop", [10, 2.0], lambda: ref_volty(10, 2.0), 0),
-        ("YoyoExit", [10, 2.0], lambda: [None if a is None else c - 2.0 * a for c, a in zip(C, ref_atr(10))], 0),
+        ("YoyoExit", [10, 2.0], lambda: [None if a is None else c - 2.0 * a for c, a in zip(C, atr_of(10))], 0),
         ("AtrRatchet", [10, 3.0, 0.2], lambda: ref_ratchet(10, 3.0, 0.2), 0),
     ],
 )
@@ -255,7 +230,7 @@ def test_trailing_stops_flip_on_the_fixture():
 
 
 def test_multi_line_members_match_reference():
-    atr = ref_atr(14)
+    atr = atr_of(14)
     out = run("AtrBands", [14, 2.0])
     for i, a in enumerate(atr):
         if a is None:

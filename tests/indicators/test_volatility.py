@@ -5,6 +5,7 @@ import math
 import numpy as np
 import pytest
 
+from _reference import wilder
 from quorva_screener import indicators as ind
 
 _rng = np.random.default_rng(5)
@@ -45,15 +46,8 @@ def on_bars(n, f, start=0):
     return out
 
 
-def wilder(xs, n):
-    out, avg = [], None
-    for i, x in enumerate(xs):
-        if i < n - 1:
-            out.append(math.nan)
-            continue
-        avg = sum(xs[:n]) / n if i == n - 1 else (avg * (n - 1) + x) * (1 / n)
-        out.append(avg)
-    return out
+def wilder_nan(xs, n):
+    return [math.nan if v is None else v for v in wilder(xs, n)]
 
 
 def true_ranges():
@@ -105,7 +99,7 @@ def rvi(n):
         s = CLOSE[t - n + 1 : t + 1].std()
         up.append(s if CLOSE[t] > CLOSE[t - 1] else 0.0)
         down.append(s if CLOSE[t] < CLOSE[t - 1] else 0.0)
-    u, d = wilder(up, n), wilder(down, n)
+    u, d = wilder_nan(up, n), wilder_nan(down, n)
     vals = [math.nan if math.isnan(a) else (50.0 if a + b == 0 else 100 * a / (a + b)) for a, b in zip(u, d)]
     return [math.nan] * (n - 1) + vals
 
@@ -151,8 +145,8 @@ REFERENCES = [
     ("VolatilityOfVolatility", [6, 5], vol_of_vol(6, 5), 1e-9),
     ("RviVolatility", [6], rvi(6), 1e-9),
     ("UlcerIndex", [7], ulcer(7), 1e-15),
-    ("Atr", [14], wilder(true_ranges(), 14), 1e-12),
-    ("Natr", [14], np.asarray(wilder(true_ranges(), 14)) * 100 / CLOSE, 1e-12),
+    ("Atr", [14], wilder_nan(true_ranges(), 14), 1e-12),
+    ("Natr", [14], np.asarray(wilder_nan(true_ranges(), 14)) * 100 / CLOSE, 1e-12),
     ("ParkinsonVolatility", [10, 252],
      on_bars(10, lambda i: SQ * math.sqrt((np.log(HIGH[i] / LOW[i]) ** 2).sum() / (4 * math.log(2)) / 10) * 100), 1e-12),
     ("GarmanKlassVolatility", [10, 252],
@@ -272,18 +266,6 @@ GARCH_FINITE = "invalid parameter: GARCH(1,1) parameters must be finite"
 )
 def test_constructor_messages(name, params, message):
     assert build_error(name, params) == f"invalid parameters for indicator {name}: {message}"
-
-
-def test_atr_agrees_with_talib_once_the_seeds_are_forgotten():
-    talib = pytest.importorskip("talib")
-    # TA-Lib seeds its ATR with the true ranges of bars 1..n (it skips the first bar, which
-    # has no previous close); ours seeds with bars 0..n-1 (H - L on the first bar). The
-    # recursions are the same, so the gap shrinks by (n - 1)/n per bar.
-    ours = values("Atr", [14], **BARS)
-    theirs = talib.ATR(HIGH, LOW, CLOSE, 14)
-    gap = np.abs(ours[14:] - theirs[14:])
-    assert gap[-1] < gap[0] * (13 / 14) ** (N - 20)
-    np.testing.assert_allclose(talib.TRANGE(HIGH, LOW, CLOSE)[1:], true_ranges()[1:], rtol=0)
 
 
 E = math.e

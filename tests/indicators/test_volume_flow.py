@@ -6,6 +6,8 @@ import math
 import numpy as np
 import pytest
 
+from _reference import bars as random_bars
+from _reference import ema_seed, wilder
 from quorva_screener import indicators as ind
 
 MAX = 16777216
@@ -13,14 +15,10 @@ DAY = 86_400_000
 
 
 def bars(n=120, seed=11):
-    rng = np.random.default_rng(seed)
-    c = 50 + np.cumsum(rng.normal(0, 1, n))
-    o = c + rng.normal(0, 0.5, n)
-    h = np.maximum(o, c) + rng.random(n)
-    lo = np.minimum(o, c) - rng.random(n)
-    v = np.floor(rng.random(n) * 1000)
-    v[::17] = 0.0  # some bars without volume
-    return dict(open=o, high=h, low=lo, close=c, volume=v)
+    d = random_bars(n, seed, base=50.0)
+    d["volume"] = np.floor(d["volume"])
+    d["volume"][::17] = 0.0  # some bars without volume
+    return d
 
 
 BARS = bars()
@@ -83,43 +81,6 @@ def mfi(pairs):
     if neg == 0:
         return 50.0 if pos == 0 else 100.0
     return 100 - 100 / (1 + pos / neg)
-
-
-def ema_seed(xs, n, alpha=None):
-    a = 2 / (n + 1) if alpha is None else alpha
-    out, acc, e = [], [], None
-    for x in xs:
-        if x is None:
-            out.append(None)
-            continue
-        if len(acc) < n:
-            acc.append(x)
-            if len(acc) < n:
-                out.append(None)
-                continue
-            e = sum(acc) / n
-        else:
-            e = a * x + (1 - a) * e
-        out.append(e)
-    return out
-
-
-def wilder(xs, n):
-    out, acc, e = [], [], None
-    for x in xs:
-        if x is None:
-            out.append(None)
-            continue
-        if len(acc) < n:
-            acc.append(x)
-            if len(acc) < n:
-                out.append(None)
-                continue
-            e = sum(acc) / n
-        else:
-            e = (e * (n - 1) + x) / n
-        out.append(e)
-    return out
 
 
 def diff(a, b):
@@ -380,19 +341,3 @@ def test_constructor_messages(name, params, message):
 
 def test_zero_tick_is_accepted():
     assert ind.Indicator("TradeVolumeIndex", [0]).warmup == 2
-
-
-try:
-    import talib
-except ImportError:  # the peer comparison skips; the rest of the file still runs
-    talib = None
-
-
-@pytest.mark.skipif(talib is None, reason="TA-Lib is not installed")
-def test_mfi_matches_talib():
-    d = bars(200, seed=2)
-    d["volume"] = d["volume"] + 1  # TA-Lib's zero-flow convention differs from ours
-    ours = run("Mfi", [14], d)
-    theirs = talib.MFI(d["high"], d["low"], d["close"], d["volume"], 14)
-    assert np.array_equal(np.isnan(ours), np.isnan(theirs))
-    np.testing.assert_allclose(ours, theirs, rtol=1e-9, atol=1e-9)

@@ -1,10 +1,5 @@
-// Window extremes by a linear scan, starting from the largest finite magnitude, and the
-// quantile of a sorted sample with linear interpolation between neighbours.
+// Window extremes by a linear scan, starting from the largest finite magnitude.
 #pragma once
-
-#include <cmath>
-#include <cstddef>
-#include <span>
 
 #include "core/window.hpp"
 
@@ -26,16 +21,6 @@ inline double window_min(const Window<double>& w) {
     if (v < m) m = v;
   });
   return m;
-}
-
-// q(p) of ascending values s: position (N - 1) * p, interpolated towards the next value.
-inline double quantile_sorted(std::span<const double> s, double p) {
-  const std::size_t n = s.size();
-  const double pos = static_cast<double>(n - 1) * p;
-  const double fl = std::floor(pos);
-  const std::size_t i = static_cast<std::size_t>(fl);
-  if (i < n - 1) return s[i] + (s[i + 1] - s[i]) * (pos - fl);
-  return s[n - 1];
 }
 
 }  // namespace quorva::indicators

@@ -65,9 +65,6 @@ class PairMoments {
   // The raw shifted sums, for members that combine them in their own order.
   double sa() const { return sa_; }
   double sb() const { return sb_; }
-  double saa() const { return saa_; }
-  double sbb() const { return sbb_; }
-  double sab() const { return sab_; }
 
  private:
   double n() const { return static_cast<double>(window_.size()); }

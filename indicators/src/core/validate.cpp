@@ -15,11 +15,6 @@ CoreError record_error(IndicatorError::Kind kind, std::string_view message) {
 
 }  // namespace
 
-std::optional<CoreError> validate_candle(const Candle& c) {
-  if (auto m = candle_fault(c)) return record_error(IndicatorError::Kind::InvalidCandle, *m);
-  return std::nullopt;
-}
-
 std::optional<CoreError> validate_trades(std::span<const TradePrint> trades) {
   for (const TradePrint& t : trades) {
     if (!finite_positive(t.price)) {

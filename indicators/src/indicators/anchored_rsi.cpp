@@ -1,9 +1,7 @@
 // AnchoredRsi: the first close is only remembered; each later close adds its rise to the gain
 // total G or its fall to the loss total L. Value = 100 - 100 / (G / L + 1) when L != 0;
-// otherwise 100 when G != 0 and 50 when G = 0. A re-anchor flag, when set, makes the next close
-// clear G and L and become the new reference without yielding. The evaluator interface has no
-// operation that sets the flag, so the line runs from the first close; `reanchor()` is the hook
-// for a caller that owns the concrete type.
+// otherwise 100 when G != 0 and 50 when G = 0. The line is anchored at the first close and runs
+// from there for the life of the evaluator.
 #include "core/series.hpp"
 #include "registry/factories.hpp"
 
@@ -13,15 +11,10 @@ namespace {
 
 class AnchoredRsi final : public CloseSeries<AnchoredRsi> {
  public:
-  void reanchor() { reanchor_ = true; }
-
   std::optional<double> step(double x) {
-    if (!seen_ || reanchor_) {
-      gains_ = 0.0;
-      losses_ = 0.0;
+    if (!seen_) {
       prev_ = x;
       seen_ = true;
-      reanchor_ = false;
       return std::nullopt;
     }
     if (x > prev_) {
@@ -37,7 +30,6 @@ class AnchoredRsi final : public CloseSeries<AnchoredRsi> {
 
  private:
   bool seen_ = false;
-  bool reanchor_ = false;
   double prev_ = 0.0;
   double gains_ = 0.0;
   double losses_ = 0.0;

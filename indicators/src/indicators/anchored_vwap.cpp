@@ -1,7 +1,5 @@
-// AnchoredVwap: Vwap with a re-anchor flag that, when set, clears PV and V before the next bar is
-// added and is then cleared. The evaluator interface has no operation that sets the flag, so the
-// line runs from the first valid bar exactly as Vwap does; `reanchor()` is the hook for a caller
-// that owns the concrete type.
+// AnchoredVwap: sum(typical price x volume) / sum(volume), anchored at the first valid bar and
+// running from there for the life of the evaluator (so it equals Vwap).
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
 #include "registry/factories.hpp"
@@ -12,14 +10,7 @@ namespace {
 
 class AnchoredVwap final : public BarSeries<AnchoredVwap> {
  public:
-  void reanchor() { reanchor_ = true; }
-
   std::optional<double> step(const Candle& bar) {
-    if (reanchor_) {
-      pv_ = 0.0;
-      v_ = 0.0;
-      reanchor_ = false;
-    }
     pv_ += typical_price(bar) * bar.volume;
     v_ += bar.volume;
     if (v_ == 0.0) return std::nullopt;
@@ -28,7 +19,6 @@ class AnchoredVwap final : public BarSeries<AnchoredVwap> {
   std::size_t warmup() const override { return 1; }
 
  private:
-  bool reanchor_ = false;
   double pv_ = 0.0;
   double v_ = 0.0;
 };

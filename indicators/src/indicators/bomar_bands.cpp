@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/quantile.hpp"
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
@@ -32,7 +32,7 @@ class BomarBands final : public CloseSeries<BomarBands> {
       scratch_[k] = am == 0.0 ? 0.0 : std::fabs(ring_.back(k) - m) / am;
     }
     sort_total(scratch_);
-    const double w = quantile_sorted(scratch_, coverage_);
+    const double w = interpolated_quantile(scratch_, coverage_);
     outs_[0].value = m + am * w;
     outs_[1].value = m;
     outs_[2].value = m - am * w;

@@ -2,8 +2,7 @@
 // close that seeds the slow average; signal = EMA(signal) of macd; histogram = macd - signal.
 // All three averages are seeded with the mean of their first inputs. Yields macd from the first
 // signal value (outputs macd, signal, histogram). MacdFix is MacdIndicator(12, 26, signal).
-#include <array>
-
+#include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "registry/factories.hpp"
@@ -15,29 +14,15 @@ namespace {
 class MacdIndicator final : public CloseSeries<MacdIndicator> {
  public:
   MacdIndicator(std::size_t fast, std::size_t slow, std::size_t signal)
-      : fast_(fast), slow_(slow), signal_(signal), warmup_(slow + signal - 1) {}
+      : lines_(fast, slow, signal), warmup_(slow + signal - 1) {}
 
-  std::optional<double> step(double x) {
-    auto f = fast_.push(x);
-    auto s = slow_.push(x);
-    if (!f || !s) return std::nullopt;
-    const double macd = *f - *s;
-    auto sig = signal_.push(macd);
-    if (!sig) return std::nullopt;
-    outs_[0].value = macd;
-    outs_[1].value = *sig;
-    outs_[2].value = macd - *sig;
-    return macd;
-  }
-  std::span<const Output> outputs() const override { return outs_; }
+  std::optional<double> step(double x) { return lines_.push(x); }
+  std::span<const Output> outputs() const override { return lines_.outputs(); }
   std::size_t warmup() const override { return warmup_; }
 
  private:
-  EmaSeed fast_;
-  EmaSeed slow_;
-  EmaSeed signal_;
+  MacdLines<EmaSeed> lines_;
   std::size_t warmup_;
-  std::array<Output, 3> outs_{{{"macd", 0.0}, {"signal", 0.0}, {"histogram", 0.0}}};
 };
 
 }  // namespace

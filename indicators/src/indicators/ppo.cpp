@@ -1,5 +1,6 @@
 // Ppo: the percentage price oscillator, (EMA(fast) - EMA(slow)) * 100 / EMA(slow), or 0 when
 // the slow average is 0.
+#include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "registry/factories.hpp"
@@ -16,8 +17,7 @@ class Ppo final : public CloseSeries<Ppo> {
     auto f = fast_.push(x);
     auto s = slow_.push(x);
     if (!f || !s) return std::nullopt;
-    if (*s == 0.0) return 0.0;
-    return (*f - *s) * 100.0 / *s;
+    return PercentDifference{}(*f, *s);
   }
   std::size_t warmup() const override { return slow_.period(); }
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
-#include "core/extremes.hpp"
 #include "core/order_stats.hpp"
+#include "core/quantile.hpp"
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
@@ -24,9 +24,9 @@ class QuartileBands final : public CloseSeries<QuartileBands> {
     std::size_t i = 0;
     window_.for_each([&](double v) { scratch_[i++] = v; });
     sort_total(scratch_);
-    outs_[0].value = quantile_sorted(scratch_, 0.75);
-    outs_[1].value = quantile_sorted(scratch_, 0.5);
-    outs_[2].value = quantile_sorted(scratch_, 0.25);
+    outs_[0].value = interpolated_quantile(scratch_, 0.75);
+    outs_[1].value = interpolated_quantile(scratch_, 0.5);
+    outs_[2].value = interpolated_quantile(scratch_, 0.25);
     return outs_[0].value;
   }
 

@@ -2,8 +2,7 @@
 // without volume averages to its newest close); signal = EMA(signal) of macd, seeded with the
 // mean of its first inputs; histogram = macd - signal. Yields macd from the first signal value
 // (outputs macd, signal, histogram).
-#include <array>
-
+#include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/vwma_state.hpp"
@@ -16,29 +15,15 @@ namespace {
 class VolumeWeightedMacd final : public BarSeries<VolumeWeightedMacd> {
  public:
   VolumeWeightedMacd(std::size_t fast, std::size_t slow, std::size_t signal)
-      : fast_(fast), slow_(slow), signal_(signal), warmup_(slow + signal - 1) {}
+      : lines_(fast, slow, signal), warmup_(slow + signal - 1) {}
 
-  std::optional<double> step(const Candle& bar) {
-    auto f = fast_.push(bar.close, bar.volume);
-    auto s = slow_.push(bar.close, bar.volume);
-    if (!f || !s) return std::nullopt;
-    const double macd = *f - *s;
-    auto sig = signal_.push(macd);
-    if (!sig) return std::nullopt;
-    outs_[0].value = macd;
-    outs_[1].value = *sig;
-    outs_[2].value = macd - *sig;
-    return macd;
-  }
-  std::span<const Output> outputs() const override { return outs_; }
+  std::optional<double> step(const Candle& bar) { return lines_.push(bar.close, bar.volume); }
+  std::span<const Output> outputs() const override { return lines_.outputs(); }
   std::size_t warmup() const override { return warmup_; }
 
  private:
-  VwmaState fast_;
-  VwmaState slow_;
-  EmaSeed signal_;
+  MacdLines<VwmaState, EmaSeed> lines_;
   std::size_t warmup_;
-  std::array<Output, 3> outs_{{{"macd", 0.0}, {"signal", 0.0}, {"histogram", 0.0}}};
 };
 
 }  // namespace

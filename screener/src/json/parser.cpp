@@ -243,18 +243,6 @@ bool Builder::value(std::size_t& pos, int depth, std::uint32_t& index, SyntaxErr
 
 // ---- values ----
 
-double Value::number() const {
-  const auto& n = doc_->node(index_);
-  switch (n.type) {
-    case Type::UInt:
-      return static_cast<double>(n.u);
-    case Type::Int:
-      return static_cast<double>(n.i);
-    default:
-      return n.d;
-  }
-}
-
 std::optional<Value> Value::find(std::string_view key) const {
   const auto ms = members();
   if (doc_->normalised()) {

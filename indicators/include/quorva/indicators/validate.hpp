@@ -29,7 +29,6 @@ inline std::optional<std::string_view> candle_fault(const Candle& c) {
 
 inline bool candle_ok(const Candle& c) { return !candle_fault(c).has_value(); }
 
-std::optional<CoreError> validate_candle(const Candle& c);
 std::optional<CoreError> validate_trades(std::span<const TradePrint> trades);
 std::optional<CoreError> validate_order_book(const OrderBook& book);
 std::optional<CoreError> validate_derivatives_tick(const DerivativesTick& tick);

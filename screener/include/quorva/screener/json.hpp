@@ -35,10 +35,6 @@ class Value {
   Type type() const;
   bool is_null() const { return type() == Type::Null; }
   bool is_bool() const { return type() == Type::True || type() == Type::False; }
-  bool is_number() const {
-    const Type t = type();
-    return t == Type::UInt || t == Type::Int || t == Type::Float;
-  }
   bool is_string() const { return type() == Type::String; }
   bool is_array() const { return type() == Type::Array; }
   bool is_object() const { return type() == Type::Object; }
@@ -47,7 +43,6 @@ class Value {
   std::uint64_t u64() const;  // UInt
   std::int64_t i64() const;   // Int (always negative)
   double f64() const;         // Float
-  double number() const;      // any number, converted to the nearest double
   std::string_view str() const;
 
   // Arrays: the number of elements; objects: the number of members.
