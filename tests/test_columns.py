@@ -146,6 +146,54 @@ def test_scan_columns_answers_the_json_scan(form, spec, kinds):
     assert Screener(spec).scan_columns(FORMS[form](**kinds)) == want
 
 
+def candle_only_spec(symbols):
+    """Every indicator that reads candles alone, with each of its secondary outputs, plus
+    look-backs deeper than a chunk of the batch replay."""
+    from contract_params import PARAMS
+    from quorva_screener.indicators import catalogue
+
+    exprs = []
+    for e in catalogue():
+        if e.alias_of or e.feed != "none" or e.name not in PARAMS:
+            continue
+        exprs.append(ind(e.name, *PARAMS[e.name]))
+        exprs += [ind(e.name, *PARAMS[e.name], field=f) for f in e.suffixes]
+    exprs += [{"kind": "prev", "of": ind("Sma", 5), "bars": 1500},
+              {"kind": "prev", "of": ind("Bollinger", 20, 2, field="upper"), "bars": 3},
+              {"kind": "prev", "of": price("close"), "bars": 2}]
+    return spec_of(*exprs, universe=symbols)
+
+
+def test_whole_column_replay_keeps_the_bits_of_stepping():
+    # 4,000 bars of every candle-only indicator (more than two chunks of the batch loop before a
+    # look-back of 1,500): the columnar scan must answer as the JSON scan and as stepping the
+    # same columns live.
+    symbols = ["AAA", "BBB"]
+    n = 4000
+    data = {s: market(40 + i, n) for i, s in enumerate(symbols)}
+    cols = {s: {k: d[k] for k in ("time", "open", "high", "low", "close", "volume")}
+            for s, d in data.items()}
+    spec = candle_only_spec(symbols)
+    candles = {s: np.column_stack([c["time"], c["open"], c["high"], c["low"], c["close"],
+                                   c["volume"]]).tolist() for s, c in cols.items()}
+    for rows in candles.values():
+        for r in rows:
+            r[0] = int(r[0])
+    want = Screener(spec).command(json.dumps({"cmd": "scan", "data": candles}))
+    assert want.count('"symbol"') == 2
+    assert Screener(spec).scan_columns(cols) == want
+
+    # Bars the evaluators reject (a non-finite close, a high below the low) change nothing in
+    # either replay.
+    bad = {s: {k: v.copy() for k, v in c.items()} for s, c in cols.items()}
+    bad["AAA"]["close"][[5, 1100, 3990]] = np.nan
+    bad["BBB"]["high"][[7, 2100]] = bad["BBB"]["low"][[7, 2100]] * 0.5
+    live = Screener(spec)
+    for s in symbols:
+        assert live.feed_columns(s, bad[s]) == '{"ok":true}'
+    assert Screener(spec).scan_columns(bad) == live.command('{"cmd":"evaluate"}')
+
+
 def test_float32_and_int32_columns_convert_like_json_numbers():
     data = {s: {**columns(s), "close": columns(s)["close"].astype(np.float32),
                 "time": (columns(s)["time"] // 3_600_000).astype(np.int32)} for s in SYMBOLS}
