@@ -410,6 +410,16 @@ def is_long_table(data: Any) -> bool:
     return _module(data) in ("pandas", "polars", "pyarrow") or hasattr(data, "__arrow_c_stream__")
 
 
+def _all_finite(column: Any) -> bool:
+    """Whether a pyarrow float64 column has no null and no non-finite value (read in place)."""
+    import pyarrow as pa
+
+    if column.null_count or not pa.types.is_float64(column.type):
+        return False
+    return all(bool(np.isfinite(chunk.to_numpy(zero_copy_only=True)).all())
+               for chunk in column.chunks)
+
+
 def arrow_table(data: Any) -> Any:
     """A table (a long one with a symbol column, or one symbol's) as a pyarrow Table whose rows
     with a missing or non-finite open, high, low or close are left out and whose missing volumes
@@ -438,6 +448,8 @@ def arrow_table(data: Any) -> Any:
     names = set(table.column_names)
     if not all(c in names for c in PRICE_COLUMNS):
         return table  # the screener names the missing column
+    if all(_all_finite(table.column(c)) for c in PRICE_COLUMNS + ("volume",) if c in names):
+        return table  # the common case, checked in place
     keep = None
     for name in PRICE_COLUMNS:
         col = table.column(name)

@@ -124,17 +124,23 @@ def _pyarrow_available() -> bool:
     return True
 
 
+# Files smaller than this are read on one thread: starting the readers' threads costs more than
+# they save on a small file, and a folder of them is read file after file.
+THREADED_READ_BYTES = 4 << 20
+
+
 def read_arrow_table(path: Path) -> Any:
-    """A CSV or Parquet file as a pyarrow Table, read by pyarrow's multi-threaded readers, with
-    the rows a scan cannot use left out (see ``arrow_table``)."""
+    """A CSV or Parquet file as a pyarrow Table, read by pyarrow's readers (multi-threaded for a
+    large file), with the rows a scan cannot use left out (see ``arrow_table``)."""
     import pyarrow.csv as pcsv
     import pyarrow.parquet as pq
 
     try:
+        threads = path.stat().st_size >= THREADED_READ_BYTES
         if path.suffix.lower() in (".parquet", ".pq"):
-            table = pq.read_table(path)
+            table = pq.ParquetFile(path).read(use_threads=threads)
         else:
-            table = pcsv.read_csv(path)
+            table = pcsv.read_csv(path, read_options=pcsv.ReadOptions(use_threads=threads))
     except Exception as err:  # the reader's own message, on one line
         raise CliError(f"{path}: cannot read ({str(err).splitlines()[0] if str(err) else err!r})")
     return arrow_table(table)
@@ -153,11 +159,9 @@ def read_scan_columns(path: str, progress: Optional[bool] = None) -> Optional[An
         files = sorted(f for f in p.iterdir() if f.suffix.lower() in TABLE_SUFFIXES)
         if not files:
             raise CliError(f"{path}: no .csv or .parquet files in this folder")
-        from concurrent.futures import ThreadPoolExecutor
-
-        with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-            tables = list(_progress(list(pool.map(read_arrow_table, files)), "loading", progress))
-        return {f.stem: t for f, t in zip(files, tables)}
+        # File after file: a pool of Python threads over many small files spends more on the
+        # interpreter lock than it gains (measured in benchmarks/columnar.py).
+        return {f.stem: read_arrow_table(f) for f in _progress(files, "loading", progress)}
     if p.suffix.lower() in TABLE_SUFFIXES:
         table = read_arrow_table(p)
         if "symbol" not in table.column_names:
