@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "quorva/indicators/text.hpp"
+#include "screener_nested.hpp"
 
 namespace quorva::binding {
 
@@ -16,7 +17,7 @@ namespace {
 // The texts of column faults; each names the symbol (when there is one) and the column.
 enum class Fault : std::uint8_t {
   MissingColumn, WrongType, Null, Length, TimeOrder, TimeRange, NotTable, SymbolType, SymbolNull,
-  MissingSymbols,
+  MissingSymbols, Side,
 };
 
 constexpr const char* kFaultText[] = {
@@ -30,6 +31,7 @@ constexpr const char* kFaultText[] = {
     "column 'symbol' has type {}, expected strings",
     "column 'symbol' holds a null at row {}",
     "missing column 'symbol'",
+    "{}: column 'trades' at row {} has side '{}', expected 'buy' or 'sell'",
 };
 
 qs::ScreenerError fault(Fault f, std::initializer_list<std::string_view> args) {
@@ -456,10 +458,48 @@ class SeriesReader {
       }
       out.reference = closes;
     }
-    return derivs(out.sides);
+    if (auto e = derivs(out.sides)) return e;
+    return lists(out.sides);
   }
 
  private:
+  std::optional<qs::ScreenerError> nested(const Column& c, const char* expected,
+                                          std::optional<NestedFault> f) {
+    if (!f) return std::nullopt;
+    switch (f->kind) {
+      case NestedFault::Shape: return fault(Fault::WrongType, {symbol_, c.name, f->text, expected});
+      case NestedFault::Null: return fault(Fault::Null, {symbol_, c.name, text(f->row)});
+      case NestedFault::Side: return fault(Fault::Side, {symbol_, text(f->row), f->text});
+    }
+    return std::nullopt;
+  }
+
+  // The side feeds that hold lists per bar: Arrow list and struct columns.
+  std::optional<qs::ScreenerError> lists(qs::SymbolSeries& sides) {
+    if (const Column* c = t_.find("trades")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kTradesType, read_trades(*c, rows_, sides.trades.emplace()))) {
+        return e;
+      }
+    }
+    if (const Column* c = t_.find("books")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kBooksType, read_books(*c, rows_, sides.books.emplace()))) return e;
+    }
+    if (const Column* c = t_.find("sections")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kSectionsType, read_sections(*c, rows_, sides.sections.emplace()))) {
+        return e;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<qs::ScreenerError> same_length(const Column& c) {
+    if (c.length == length_) return std::nullopt;
+    return fault(Fault::Length, {symbol_, c.name, text(c.length), text(length_)});
+  }
+
   std::optional<qs::ScreenerError> doubles_over(const Column& c, std::span<const Rows> rows,
                                                 std::span<const double>& out) {
     if (auto f = read_doubles(c, rows, store_, out)) {
