@@ -256,6 +256,20 @@ def test_trades_books_and_sections_as_list_columns(form, spec):
     assert Screener(spec).scan_columns(LIST_FORMS[form]()) == want
 
 
+@pytest.mark.parametrize("kind", ["pyarrow", "polars"])
+def test_scan_and_live_feed_take_frames_with_list_columns(kind):
+    from quorva_screener import LiveScreener, scan
+
+    frames = {s: lists_table(s) if kind == "pyarrow" else pl.from_arrow(lists_table(s))
+              for s in SYMBOLS}
+    want = json_lists_scan(LISTS)
+    assert scan(LISTS, frames).raw == want
+    live = LiveScreener(LISTS)
+    for s, frame in frames.items():
+        live.feed(s, frame)
+    assert live.evaluate().raw == want  # the same states as the scan's
+
+
 def test_list_columns_feed_like_one_json_feed_per_row():
     screener, want = Screener(LISTS), Screener(LISTS)
     for s in SYMBOLS:

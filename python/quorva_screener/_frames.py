@@ -2,8 +2,9 @@
 
 Frames (pandas, polars, NumPy structured arrays or mappings of column arrays) are read column by
 column with NumPy and handed to the screener's columnar entry (``Screener.scan_columns``,
-``feed_columns``); one table of many symbols goes there through pyarrow. Only frames whose side
-feeds are JSON records (books, trades, sections, derivs) still travel as JSON text.
+``feed_columns``); one table of many symbols goes there through pyarrow, and so do pyarrow and
+polars tables whose trades, books and sections are list and struct columns. Only frames whose
+side feeds are JSON records (books, trades, sections, derivs) still travel as JSON text.
 """
 
 from __future__ import annotations
@@ -469,6 +470,33 @@ def arrow_table(data: Any) -> Any:
     return table
 
 
+def _nested_sides(frame: Any) -> bool:
+    """Whether ``frame`` is a pyarrow or polars table whose side feeds (trades, books,
+    sections) are list or struct columns, which the columnar entry reads as they are."""
+    module = _module(frame)
+    if module == "pyarrow" and hasattr(frame, "schema"):
+        import pyarrow as pa
+
+        types = {f.name: f.type for f in frame.schema}
+        nested = lambda t: pa.types.is_list(t) or pa.types.is_large_list(t) or pa.types.is_struct(t)  # noqa: E731
+    elif module == "polars" and hasattr(frame, "schema"):
+        import polars as pl
+
+        types = dict(frame.schema)
+        nested = lambda t: isinstance(t, (pl.List, pl.Struct))  # noqa: E731
+    else:
+        return False
+    sides = [types[c] for c in ("trades", "books", "sections") if c in types]
+    return bool(sides) and all(nested(t) for t in sides)
+
+
+def _frame_columns(symbol: str, frame: Any) -> Optional[Any]:
+    """One symbol's frame as the columnar entry reads it, or None when it needs JSON."""
+    if _nested_sides(frame):
+        return arrow_table(frame)
+    return to_columns(symbol, frame)
+
+
 def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form)."""
@@ -479,7 +507,7 @@ def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
                             "symbol column")
     out = {}
     for symbol in _progress(list(data), "converting", progress):
-        columns = to_columns(str(symbol), data[symbol])
+        columns = _frame_columns(str(symbol), data[symbol])
         if columns is None:
             return None
         out[str(symbol)] = columns
@@ -531,7 +559,7 @@ class LiveScreener:
         side feeds as JSON records is fed bar by bar with "feed" commands. Raises
         ``ScreenerError`` on the first failing step (the steps before it stay applied).
         """
-        columns = to_columns(symbol, frame)
+        columns = _frame_columns(symbol, frame)
         if columns is not None:
             _answer(self.screener.feed_columns(symbol, columns))
             return self
