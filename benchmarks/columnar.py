@@ -10,6 +10,7 @@ to change the size). Ratios pair interleaved runs measured side by side in this 
   values, filter, sort) over the same pandas and polars frames. The matches must be the same.
 - A Parquet folder (one file per symbol) through ``quorva-screener scan``, reading included, in
   bars per second (in process, so the interpreter's start is not counted).
+- The worker pool: the same scan over NumPy columns on one processor and on all of them.
 - Peak memory: the process's high-water mark during ``Screener.scan_columns`` over a pyarrow
   table of one million bars, beyond what it held before the call, against the bytes of the
   table's columns.
@@ -205,6 +206,31 @@ def memory_section(bars: int) -> None:
           f"(target <= 1; scanned {out['scanned']})")
 
 
+def pool_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
+    """Wall time of scan_columns over NumPy columns on one processor and on all of them
+    (the process's affinity decides how many workers the pool starts), interleaved."""
+    allowed = os.sched_getaffinity(0)
+    screener = Screener(json.dumps(screen(sorted(data))))
+    answer = screener.scan_columns(data)
+    one, many = [], []
+    for _ in range(repeat):
+        for cpus, out in (({min(allowed)}, one), (allowed, many)):
+            os.sched_setaffinity(0, cpus)
+            try:
+                t0 = time.perf_counter()
+                if screener.scan_columns(data) != answer:
+                    raise SystemExit("the answer depends on the number of workers")
+                out.append(time.perf_counter() - t0)
+            finally:
+                os.sched_setaffinity(0, allowed)
+    bars = sum(len(c["close"]) for c in data.values())
+    t1, tn = min(one), min(many)
+    print(f"Worker pool: scan_columns over {bars:,} bars of NumPy columns, best of {repeat} "
+          f"interleaved: 1 worker {t1 * 1e3:.1f} ms, {len(allowed)} workers {tn * 1e3:.1f} ms = "
+          f"x{t1 / tn:.2f} (target x1.7 on 2); {bars / tn / 1e6:.0f} M bars/s; "
+          f"load average {os.getloadavg()[0]:.1f}")
+
+
 def main() -> None:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--symbols", type=int, default=500)
@@ -213,6 +239,8 @@ def main() -> None:
     args = ap.parse_args()
     data = market(args.symbols, args.bars)
     frames_section(data, args.repeat)
+    print()
+    pool_section(data, 3 * args.repeat)
     print()
     parquet_section(data, args.repeat)
     print()
