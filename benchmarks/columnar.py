@@ -7,7 +7,8 @@ to change the size). Ratios pair interleaved runs measured side by side in this 
 - DataFrames to a ranked result (close > Sma(50), Rsi(14) between 40 and 70, ranked by Roc(20),
   limit 10): ``quorva_screener.scan`` over pandas frames, one long pandas frame and one long polars
   frame, against the loop a user writes (``talib.SMA/RSI/ROC`` on each frame's close, keep the last
-  values, filter, sort) over the same pandas and polars frames. The matches must be the same.
+  values, filter, sort) over the same frames (a long frame split with groupby / partition_by).
+  The matches must be the same.
 - A Parquet folder (one file per symbol) through ``quorva-screener scan``, reading included, in
   bars per second (in process, so the interpreter's start is not counted).
 - The worker pool: the same scan over NumPy columns on one processor and on all of them.
@@ -120,6 +121,9 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     def polars_closes():
         return ((s, f["close"].to_numpy()) for s, f in polars_frames.items())
 
+    def pandas_long_closes():
+        return ((s, g["close"].to_numpy()) for s, g in long_pandas.groupby("symbol", sort=False))
+
     def polars_long_closes():
         return ((k[0], g["close"].to_numpy())
                 for k, g in long_polars.partition_by("symbol", as_dict=True).items())
@@ -127,7 +131,8 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     expected = talib_loop(pandas_closes)
     cases = [
         ("pandas frames", lambda: scan(spec, pandas_frames), "pandas+TA-Lib", lambda: talib_loop(pandas_closes)),
-        ("pandas long frame", lambda: scan(spec, long_pandas), "pandas+TA-Lib", lambda: talib_loop(pandas_closes)),
+        ("pandas long frame", lambda: scan(spec, long_pandas), "pandas+TA-Lib",
+         lambda: talib_loop(pandas_long_closes)),
         ("polars frames", lambda: scan(spec, polars_frames), "polars+TA-Lib", lambda: talib_loop(polars_closes)),
         ("polars long frame", lambda: scan(spec, long_polars), "polars+TA-Lib",
          lambda: talib_loop(polars_long_closes)),
@@ -142,7 +147,7 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
         t_ours, t_peer, ratio = paired(ours, peer, repeat)
         print(f"{name:<20}{t_ours * 1e3:>8.1f}ms{peer_name:>16}{t_peer * 1e3:>9.1f}ms{ratio:>8.2f}  "
               f"{'same ' + str(len(got)) if same else 'DIFFER: ' + str(got)}  "
-              f"({1 / ratio:.1f}x faster)")
+              f"({f'{1 / ratio:.1f}x faster' if ratio < 1 else f'{ratio:.1f}x slower'})")
 
 
 def parquet_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:

@@ -497,10 +497,40 @@ def _frame_columns(symbol: str, frame: Any) -> Optional[Any]:
     return to_columns(symbol, frame)
 
 
+def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
+    """A long pandas frame as a mapping of columns read in place (NumPy views of its number
+    and datetime columns, the symbol texts as an Arrow array), when every column is plain and
+    every price finite; None when it needs the general path through a pyarrow Table."""
+    import pyarrow as pa
+
+    names = list(frame.columns)
+    if "symbol" not in names or "time" not in names or not all(isinstance(n, str) for n in names):
+        return None
+    out: Dict[str, Any] = {}
+    for name in names:
+        column = frame[name]
+        if name == "symbol":
+            out[name] = pa.array(column)
+            continue
+        dtype = column.dtype
+        if not isinstance(dtype, np.dtype) or dtype.kind not in "iufM":
+            return None
+        values = column.to_numpy()
+        if name in PRICE_COLUMNS + ("volume",) and (
+                dtype != np.float64 or not np.isfinite(values).all()):
+            return None
+        out[name] = values
+    return out
+
+
 def scan_data(data: Any, progress: Optional[bool] = False) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form)."""
     if is_long_table(data):
+        if _module(data) == "pandas":
+            columns = _pandas_long_columns(data)
+            if columns is not None:
+                return columns
         return arrow_table(data)
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
