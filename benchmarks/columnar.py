@@ -199,41 +199,22 @@ def memory_section(bars: int) -> None:
     del data
     screener = Screener(json.dumps(screen(sorted(f"S{s:04d}" for s in range(symbols)))))
     column_bytes = table.nbytes
-    with open("/proc/self/clear_refs", "w") as f:  # resets the high-water mark to the current use
-        f.write("5")
-    before = _rss_kib("VmRSS")
-    out = json.loads(screener.scan_columns(table))
-    peak = _rss_kib("VmHWM")
-    extra = (peak - before) * 1024
-    print(f"Peak memory of scan_columns over a {table.num_rows:,}-bar pyarrow table "
-          f"({column_bytes / 2**20:.1f} MiB of columns): {extra / 2**20:.1f} MiB above the "
-          f"memory held before the call = {extra / column_bytes:.2f} copies of the columns "
-          f"(target <= 1; scanned {out['scanned']})")
+    cases = [("one chunk", table),
+             ("batches of 65,536 rows", pa.Table.from_batches(table.to_batches(65_536)))]
+    import ctypes
 
-
-def pool_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
-    """Wall time of scan_columns over NumPy columns on one processor and on all of them
-    (the process's affinity decides how many workers the pool starts), interleaved."""
-    allowed = os.sched_getaffinity(0)
-    screener = Screener(json.dumps(screen(sorted(data))))
-    answer = screener.scan_columns(data)
-    one, many = [], []
-    for _ in range(repeat):
-        for cpus, out in (({min(allowed)}, one), (allowed, many)):
-            os.sched_setaffinity(0, cpus)
-            try:
-                t0 = time.perf_counter()
-                if screener.scan_columns(data) != answer:
-                    raise SystemExit("the answer depends on the number of workers")
-                out.append(time.perf_counter() - t0)
-            finally:
-                os.sched_setaffinity(0, allowed)
-    bars = sum(len(c["close"]) for c in data.values())
-    t1, tn = min(one), min(many)
-    print(f"Worker pool: scan_columns over {bars:,} bars of NumPy columns, best of {repeat} "
-          f"interleaved: 1 worker {t1 * 1e3:.1f} ms, {len(allowed)} workers {tn * 1e3:.1f} ms = "
-          f"x{t1 / tn:.2f} (target x1.7 on 2); {bars / tn / 1e6:.0f} M bars/s; "
-          f"load average {os.getloadavg()[0]:.1f}")
+    libc = ctypes.CDLL("libc.so.6")
+    for name, t in cases:
+        libc.malloc_trim(0)  # memory freed by the previous case goes back, not reused unseen
+        with open("/proc/self/clear_refs", "w") as f:  # the high-water mark restarts from here
+            f.write("5")
+        before = _rss_kib("VmRSS")
+        out = json.loads(screener.scan_columns(t))
+        extra = (_rss_kib("VmHWM") - before) * 1024
+        print(f"Peak memory of scan_columns over a {t.num_rows:,}-bar pyarrow table, {name} "
+              f"({column_bytes / 2**20:.1f} MiB of columns): {extra / 2**20:.1f} MiB above the "
+              f"memory held before the call = {extra / column_bytes:.2f} copies of the columns "
+              f"(target <= 1; scanned {out['scanned']})")
 
 
 def main() -> None:
