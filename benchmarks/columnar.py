@@ -217,6 +217,40 @@ def memory_section(bars: int) -> None:
               f"(target <= 1; scanned {out['scanned']})")
 
 
+def pool_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
+    """Wall time of scan_columns over NumPy columns on one processor and on all of them
+    (the process's affinity decides how many workers the pool starts), interleaved; the
+    replay's share is the full scan's time less that of a screen without indicators (which
+    reads the same columns)."""
+    allowed = os.sched_getaffinity(0)
+    full = Screener(json.dumps(screen(sorted(data))))
+    plain = Screener(json.dumps(S.scan_spec(sorted(data), S.cmp(S.price("close"), ">", 0.0))))
+    answer = full.scan_columns(data)
+    times: Dict[Tuple[str, int], List[float]] = {}
+    for _ in range(repeat):
+        for cpus in ({min(allowed)}, allowed):
+            os.sched_setaffinity(0, cpus)
+            try:
+                for name, screener in (("full", full), ("plain", plain)):
+                    t0 = time.perf_counter()
+                    out = screener.scan_columns(data)
+                    times.setdefault((name, len(cpus)), []).append(time.perf_counter() - t0)
+                    if name == "full" and out != answer:
+                        raise SystemExit("the answer depends on the number of workers")
+            finally:
+                os.sched_setaffinity(0, allowed)
+    best = {k: min(v) for k, v in times.items()}
+    n = len(allowed)
+    bars = sum(len(c["close"]) for c in data.values())
+    t1, tn = best[("full", 1)], best[("full", n)]
+    r1, rn = t1 - best[("plain", 1)], tn - best[("plain", n)]
+    print(f"Worker pool: scan_columns over {bars:,} bars of NumPy columns, best of {repeat} "
+          f"interleaved, wall: 1 worker {t1 * 1e3:.1f} ms, {n} workers {tn * 1e3:.1f} ms = "
+          f"x{t1 / tn:.2f} for the whole call ({bars / tn / 1e6:.0f} M bars/s); the replay "
+          f"alone {r1 * 1e3:.1f} ms and {rn * 1e3:.1f} ms = x{r1 / rn:.2f} (target x1.7 on 2); "
+          f"load average {os.getloadavg()[0]:.1f}")
+
+
 def main() -> None:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--symbols", type=int, default=500)
