@@ -107,7 +107,7 @@ void SymbolState::replay(const indicators::ColumnBlock& candles) {
   const std::size_t n = candles.n;
   if (n == 0) return;
   // Only the last `kept` bars are recorded; the evaluators run over the bars before them in
-  // chunks written to a scratch line that is reused (and kept by the thread between symbols).
+  // chunks written to one scratch line (one allocation per symbol, none per bar).
   constexpr std::size_t kChunk = 1024;
   const std::size_t kept = std::min(n, capacity_);
   const std::size_t first_kept = n - kept;
@@ -116,8 +116,7 @@ void SymbolState::replay(const indicators::ColumnBlock& candles) {
   // The record of bar i (first_kept <= i < n).
   auto record = [&](std::size_t i) { return values_.data() + at(n - 1 - i) * slots_; };
 
-  thread_local std::vector<double> scratch;
-  if (scratch.size() < std::max(kChunk, kept)) scratch.resize(std::max(kChunk, kept));
+  std::vector<double> scratch(std::max(kChunk, kept));
   auto block = [&](std::size_t from, std::size_t count) {
     indicators::ColumnBlock b = candles;
     b.n = count;
