@@ -174,9 +174,17 @@ def parquet_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None
             return out.getvalue()
 
         t = wall(run, repeat)
+        cpu = []
+        for _ in range(repeat):
+            t0 = time.process_time()
+            run()
+            cpu.append(time.process_time() - t0)
+        c = statistics.median(cpu)
         print(f"Parquet folder through 'quorva-screener scan --json': {len(data)} files, "
-              f"{bars:,} bars: {t * 1e3:.1f} ms wall (median of {repeat}) = "
-              f"{bars / t / 1e6:.2f} M bars/s, reading included (target >= 5 M bars/s)")
+              f"{bars:,} bars, reading included (target >= 5 M bars/s), medians of {repeat}: "
+              f"{t * 1e3:.1f} ms wall = {bars / t / 1e6:.2f} M bars/s; {c * 1e3:.1f} ms of "
+              f"processor time = {bars / c / 1e6:.2f} M bars/s; load average "
+              f"{os.getloadavg()[0]:.1f}")
 
 
 def _rss_kib(field: str) -> int:
