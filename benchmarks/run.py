@@ -497,8 +497,10 @@ def bench_growth(report: Report, repeats: int) -> None:
 
 def bench_others(report: Report, quick: bool) -> None:
     """The standalone measurements, run as they are and recorded verbatim: the scan's split
-    between reading and replay with the pool's speed-up, DataFrame conversion, and the
-    microstructure members over a million trades and books."""
+    between reading and replay with the pool's speed-up, DataFrame conversion, the
+    microstructure members over a million trades and books, and the columnar entry (frames to a
+    ranked result against pandas/polars + TA-Lib, a Parquet folder through the command line,
+    the worker pool, peak memory)."""
     import subprocess
 
     runs = [
@@ -508,6 +510,8 @@ def bench_others(report: Report, quick: bool) -> None:
          ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
         ("Microstructure over trades and books", "benchmarks.microstructure",
          ["--steps", "20000", "--repeat", "1"] if quick else []),
+        ("Columns straight into the engine", "benchmarks.columnar",
+         ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
     ]
     for title, module, extra in runs:
         out = subprocess.run([sys.executable, "-m", module, *extra], cwd=os.path.dirname(HERE),

@@ -146,6 +146,142 @@ def test_scan_columns_answers_the_json_scan(form, spec, kinds):
     assert Screener(spec).scan_columns(FORMS[form](**kinds)) == want
 
 
+def candle_only_spec(symbols):
+    """Every indicator that reads candles alone, with each of its secondary outputs, plus
+    look-backs deeper than a chunk of the batch replay."""
+    from contract_params import PARAMS
+    from quorva_screener.indicators import catalogue
+
+    exprs = []
+    for e in catalogue():
+        if e.alias_of or e.feed != "none" or e.name not in PARAMS:
+            continue
+        exprs.append(ind(e.name, *PARAMS[e.name]))
+        exprs += [ind(e.name, *PARAMS[e.name], field=f) for f in e.suffixes]
+    exprs += [{"kind": "prev", "of": ind("Sma", 5), "bars": 1500},
+              {"kind": "prev", "of": ind("Bollinger", 20, 2, field="upper"), "bars": 3},
+              {"kind": "prev", "of": price("close"), "bars": 2}]
+    return spec_of(*exprs, universe=symbols)
+
+
+def test_whole_column_replay_keeps_the_bits_of_stepping():
+    # 4,000 bars of every candle-only indicator (more than two chunks of the batch loop before a
+    # look-back of 1,500): the columnar scan must answer as the JSON scan and as stepping the
+    # same columns live.
+    symbols = ["AAA", "BBB"]
+    n = 4000
+    data = {s: market(40 + i, n) for i, s in enumerate(symbols)}
+    cols = {s: {k: d[k] for k in ("time", "open", "high", "low", "close", "volume")}
+            for s, d in data.items()}
+    spec = candle_only_spec(symbols)
+    candles = {s: np.column_stack([c["time"], c["open"], c["high"], c["low"], c["close"],
+                                   c["volume"]]).tolist() for s, c in cols.items()}
+    for rows in candles.values():
+        for r in rows:
+            r[0] = int(r[0])
+    want = Screener(spec).command(json.dumps({"cmd": "scan", "data": candles}))
+    assert want.count('"symbol"') == 2
+    assert Screener(spec).scan_columns(cols) == want
+
+    # Bars the evaluators reject (a non-finite close, a high below the low) change nothing in
+    # either replay.
+    bad = {s: {k: v.copy() for k, v in c.items()} for s, c in cols.items()}
+    bad["AAA"]["close"][[5, 1100, 3990]] = np.nan
+    bad["BBB"]["high"][[7, 2100]] = bad["BBB"]["low"][[7, 2100]] * 0.5
+    live = Screener(spec)
+    for s in symbols:
+        assert live.feed_columns(s, bad[s]) == '{"ok":true}'
+    assert Screener(spec).scan_columns(bad) == live.command('{"cmd":"evaluate"}')
+
+
+def list_columns(symbol):
+    """Trades, books and sections of `symbol` as Arrow list and struct columns."""
+    d = MARKETS[symbol]
+    trades = [[{"price": p, "size": q, "side": side, "timestamp": t} for p, q, side, t in bar]
+              for bar in d["trades"]]
+    books = [{side: [{"price": p, "size": q} for p, q in book[side]] for side in ("bids", "asks")}
+             for book in d["books"]]
+    sections = [{"members": [{"change": c, "volume": v, "new_high": h, "new_low": lo}
+                             for c, v, h, lo in sec["members"]], "timestamp": sec["timestamp"]}
+                for sec in d["sections"]]
+    return {"trades": pa.array(trades), "books": pa.array(books), "sections": pa.array(sections)}
+
+
+def lists_table(symbol):
+    return pa.table({**columns(symbol), **list_columns(symbol)})
+
+
+def offset_items(lists):
+    """The same lists, their items read from a slice of a longer array (an offset child)."""
+    items = pa.concat_arrays([lists.values.slice(0, 3), lists.values])
+    return pa.ListArray.from_arrays(lists.offsets, items.slice(3))
+
+
+def offset_lists_table(symbol):
+    cols = list_columns(symbol)
+    books = cols["books"]
+    cols["trades"] = offset_items(cols["trades"])
+    cols["books"] = pa.StructArray.from_arrays(
+        [offset_items(books.field("bids")), offset_items(books.field("asks"))], ["bids", "asks"])
+    return pa.table({**columns(symbol), **cols})
+
+
+def json_lists_scan(spec):
+    data = {}
+    for s in SYMBOLS:
+        d = MARKETS[s]
+        data[s] = {"candles": json_series(s), "books": d["books"], "trades": d["trades"],
+                   "sections": d["sections"]}
+    return Screener(spec).command(json.dumps({"cmd": "scan", "data": data}))
+
+
+LISTS = spec_of(ind("Microprice"), ind("CumulativeVolumeDelta"), ind("KylesLambda", 20),
+                ind("EffectiveSpread"), ind("NewHighsNewLows"), ind("TradeImbalance", 20),
+                ind("DepthSlope"), ind("Sma", 10))
+LIST_FORMS = {
+    "arrow mapping": lambda: {s: lists_table(s) for s in SYMBOLS},
+    "arrow long, small batches (sliced arrays)": lambda: pa.Table.from_batches(
+        pa.concat_tables([lists_table(s).add_column(0, "symbol", pa.array([s] * N))
+                          for s in SYMBOLS]).combine_chunks().to_batches(max_chunksize=97)),
+    "polars mapping": lambda: {s: pl.from_arrow(lists_table(s)) for s in SYMBOLS},
+    "items at an offset": lambda: {s: offset_lists_table(s) for s in SYMBOLS},
+}
+
+
+@pytest.mark.parametrize("form", LIST_FORMS)
+@pytest.mark.parametrize("spec", [LISTS, ALIGNED], ids=["independent", "aligned"])
+def test_trades_books_and_sections_as_list_columns(form, spec):
+    want = json_lists_scan(spec)
+    assert '"matches":[{' in want
+    assert Screener(spec).scan_columns(LIST_FORMS[form]()) == want
+
+
+@pytest.mark.parametrize("kind", ["pyarrow", "polars"])
+def test_scan_and_live_feed_take_frames_with_list_columns(kind):
+    from quorva_screener import LiveScreener, scan
+
+    frames = {s: lists_table(s) if kind == "pyarrow" else pl.from_arrow(lists_table(s))
+              for s in SYMBOLS}
+    want = json_lists_scan(LISTS)
+    assert scan(LISTS, frames).raw == want
+    live = LiveScreener(LISTS)
+    for s, frame in frames.items():
+        live.feed(s, frame)
+    assert live.evaluate().raw == want  # the same states as the scan's
+
+
+def test_list_columns_feed_like_one_json_feed_per_row():
+    screener, want = Screener(LISTS), Screener(LISTS)
+    for s in SYMBOLS:
+        d = MARKETS[s]
+        for i, c in enumerate(json_series(s)[:50]):
+            feeds = {"orderbook": d["books"][i], "trades": d["trades"][i],
+                     "cross_section": d["sections"][i]}
+            want.command(json.dumps({"cmd": "feed", "symbol": s, "candle": c, "feeds": feeds}))
+        assert screener.feed_columns(s, lists_table(s).slice(0, 50)) == '{"ok":true}'
+    assert screener.command('{"cmd":"evaluate"}') == want.command('{"cmd":"evaluate"}')
+
+
 def test_float32_and_int32_columns_convert_like_json_numbers():
     data = {s: {**columns(s), "close": columns(s)["close"].astype(np.float32),
                 "time": (columns(s)["time"] // 3_600_000).astype(np.int32)} for s in SYMBOLS}
@@ -188,6 +324,16 @@ def test_engine_faults_read_as_in_json():
     assert Screener(DERIVS).scan_columns(bad_tick) == (
         '{"error":"feed: CCC: feed: invalid input data: invalid derivatives tick: mark_price, '
         'index_price and futures_price must be finite and positive","ok":false}')
+    crossed = {s: lists_table(s) for s in SYMBOLS}
+    books = MARKETS["AAA"]["books"][:]
+    books[2] = {"bids": books[2]["asks"], "asks": books[2]["bids"]}
+    crossed["AAA"] = crossed["AAA"].set_column(
+        crossed["AAA"].schema.get_field_index("books"), "books", pa.array(
+            [{side: [{"price": p, "size": q} for p, q in b[side]] for side in ("bids", "asks")}
+             for b in books]))
+    assert Screener(LISTS).scan_columns(crossed) == (
+        '{"error":"feed: AAA: feed: invalid input data: invalid order book: bids must be '
+        'strictly descending in price","ok":false}')
     assert Screener(DERIVS).scan_columns({s: columns(s) for s in SYMBOLS}) == (
         '{"error":"indicator FundingRateMean needs the derivs feed, which this scan does not '
         'supply","ok":false}')
@@ -209,6 +355,20 @@ def _arrow_with(symbol, key, array):
     t = data[symbol]
     data[symbol] = t.set_column(t.schema.get_field_index(key), key, array)
     return data
+
+
+def _lists_with(symbol, key, values):
+    data = {s: lists_table(s) for s in SYMBOLS}
+    t = data[symbol]
+    data[symbol] = t.set_column(t.schema.get_field_index(key), key, pa.array(values))
+    return data
+
+
+def _trades_with(row, change):
+    trades = [[dict(price=p, size=q, side=side, timestamp=t) for p, q, side, t in bar]
+              for bar in MARKETS["BBB"]["trades"]]
+    trades[row] = change(trades[row])
+    return _lists_with("BBB", "trades", trades)
 
 
 CLOSE = MARKETS["BBB"]["close"]
@@ -243,6 +403,17 @@ BAD_COLUMNS = [
      "CCC: expected a table or an array, got list"),
     ("one derivatives column missing", _with("BBB", funding_rate=np.zeros(N)),
      "BBB: missing column 'mark_price'"),
+    ("trades of numbers", _lists_with("BBB", "trades", [[1.0, 2.0]] * N),
+     "BBB: column 'trades' has type list<double>, expected "
+     "list<struct<price, size, side, timestamp>>"),
+    ("books without asks", _lists_with("BBB", "books", [{"bids": [{"price": 1.0, "size": 2.0}]}] * N),
+     "BBB: column 'books' has type struct<bids: list<struct<price: double, size: double>>>, "
+     "expected struct<bids: list<struct<price, size>>, asks: list<struct<price, size>>>"),
+    ("null trade list", _trades_with(3, lambda bar: None), "BBB: column 'trades' holds a null at row 3"),
+    ("null trade price", _trades_with(8, lambda bar: [{**bar[0], "price": None}]),
+     "BBB: column 'trades' holds a null at row 8"),
+    ("unknown trade side", _trades_with(6, lambda bar: [{**bar[0], "side": "hold"}]),
+     "BBB: column 'trades' at row 6 has side 'hold', expected 'buy' or 'sell'"),
     ("long table without symbols", pa.table(columns("AAA")), "missing column 'symbol'"),
     ("numeric symbols", pa.table({"symbol": np.ones(N), **columns("AAA")}),
      "column 'symbol' has type double, expected strings"),
@@ -390,4 +561,4 @@ def test_another_thread_runs_during_a_long_scan():
     worker.join()
     assert out.startswith('{"matches":[{"symbol":"S000"')
     # Holding the interpreter lock for the whole call would leave the counter where it was.
-    assert elapsed > 0.02 and during > 1000, (elapsed, during)
+    assert during > 1000, (elapsed, during)

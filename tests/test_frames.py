@@ -63,6 +63,32 @@ def test_scan_over_frames_answers_as_the_raw_scan(make):
         assert {k: row[k] for k in match["values"]} == match["values"]
 
 
+def long_pandas(market):
+    return pd.concat([pandas_frame(c).assign(symbol=s) for s, c in market.items()],
+                     ignore_index=True)
+
+
+def with_nan_close(frame):
+    frame = frame.copy()
+    frame.loc[7, "close"] = np.nan  # a row of the first symbol, left out as for frames
+    return frame
+
+
+@pytest.mark.parametrize("make, left_out", [
+    (long_pandas, None),
+    (lambda m: long_pandas(m).astype({"symbol": "category"}), None),
+    (lambda m: with_nan_close(long_pandas(m)), 7),
+    (lambda m: pytest.importorskip("polars").from_pandas(long_pandas(m)), None),
+    (lambda m: pytest.importorskip("pyarrow").Table.from_pandas(long_pandas(m)), None),
+], ids=["pandas", "pandas categorical symbols", "pandas with a NaN close", "polars", "pyarrow"])
+def test_scan_over_one_long_table_answers_as_the_raw_scan(make, left_out):
+    expected = dict(MARKET)
+    if left_out is not None:  # the row of the first symbol whose close is NaN
+        first = next(iter(MARKET))
+        expected[first] = [c for i, c in enumerate(MARKET[first]) if i != left_out]
+    assert qs.scan(demo.SPEC, make(MARKET)).raw == raw_scan(demo.SPEC, expected)
+
+
 def test_matches_table_shapes():
     spec = S.scan_spec(["AAA", "BBB", "CCC"], S.cmp(S.price("close"), ">", 10))
     data = {"AAA": [[1, 11, 11, 11, 11]], "BBB": [[1, 5, 5, 5, 5]]}

@@ -446,6 +446,64 @@ std::string_view string_slot(std::string_view format, const ArrowArray& a, std::
 
 }  // namespace
 
+bool arrow_valid(const ArrowArray& array, std::int64_t slot) {
+  if (array.null_count == 0 || array.n_buffers == 0 || !array.buffers[0]) return true;
+  const auto* bits = static_cast<const std::uint8_t*>(array.buffers[0]);
+  return (bits[slot >> 3] >> (slot & 7)) & 1;
+}
+
+std::optional<double> arrow_number(const ArrowSchema& schema, const ArrowArray& array,
+                                   std::int64_t slot) {
+  if (schema.dictionary || !arrow_valid(array, slot)) return std::nullopt;
+  Column c;
+  describe(schema, c);
+  const std::size_t w = width(c.type);
+  if (w == 0 || c.type == ColType::Timestamp || c.type == ColType::Date32 ||
+      c.type == ColType::Date64 || array.n_buffers < 2 || !array.buffers[1]) {
+    return std::nullopt;
+  }
+  return number<double>(c.type, static_cast<const std::byte*>(array.buffers[1]) +
+                                    slot * static_cast<std::int64_t>(w));
+}
+
+std::optional<std::int64_t> arrow_integer(const ArrowSchema& schema, const ArrowArray& array,
+                                          std::int64_t slot) {
+  if (schema.dictionary || !arrow_valid(array, slot)) return std::nullopt;
+  Column c;
+  describe(schema, c);
+  const bool integer = (c.type >= ColType::Int64 && c.type <= ColType::UInt8 &&
+                        c.type != ColType::UInt64) || c.type == ColType::Timestamp;
+  if (!integer || array.n_buffers < 2 || !array.buffers[1]) return std::nullopt;
+  const std::int64_t v = number<std::int64_t>(
+      c.type, static_cast<const std::byte*>(array.buffers[1]) +
+                  slot * static_cast<std::int64_t>(width(c.type)));
+  if (c.unit_div != 1) return floor_div(v, c.unit_div);
+  if (c.unit_mul != 1) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    if (v > kMax / c.unit_mul || v < -kMax / c.unit_mul) return std::nullopt;
+    return v * c.unit_mul;
+  }
+  return v;
+}
+
+std::optional<std::string_view> arrow_text(const ArrowSchema& schema, const ArrowArray& array,
+                                           std::int64_t slot) {
+  if (!arrow_valid(array, slot)) return std::nullopt;
+  Column c;
+  describe(schema, c);
+  if (!is_text(c)) return std::nullopt;
+  Piece p = arrow_piece(array, c.type, slot, 1);
+  return text_at(c, p, 0);
+}
+
+std::optional<bool> arrow_bool(const ArrowSchema& schema, const ArrowArray& array,
+                               std::int64_t slot) {
+  const std::string_view f = schema.format ? schema.format : "";
+  if (f != "b" || schema.dictionary || !arrow_valid(array, slot)) return std::nullopt;
+  const auto* bits = static_cast<const std::uint8_t*>(array.buffers[1]);
+  return ((bits[slot >> 3] >> (slot & 7)) & 1) != 0;
+}
+
 std::string_view text_at(const Column& c, const Piece& p, std::int64_t k) {
   if (c.type == ColType::Labels) {
     return c.labels[static_cast<std::size_t>(load<std::int64_t>(p.values + k * p.stride))];

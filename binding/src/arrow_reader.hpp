@@ -169,6 +169,20 @@ std::optional<ReadFault> read_doubles(const Column& c, std::span<const Rows> row
 std::optional<ReadFault> read_times(const Column& c, std::span<const Rows> rows, Store& store,
                                     std::span<const std::int64_t>& out);
 
+// One value of an Arrow array at `slot` (its offset applied): a number of any integer or
+// floating type as a double, a text of a string type or a dictionary of strings, a boolean.
+// Empty when the value is null or the array is not of that kind.
+std::optional<double> arrow_number(const ArrowSchema& schema, const ArrowArray& array,
+                                   std::int64_t slot);
+// An integer, or a timestamp in milliseconds (floored).
+std::optional<std::int64_t> arrow_integer(const ArrowSchema& schema, const ArrowArray& array,
+                                          std::int64_t slot);
+std::optional<std::string_view> arrow_text(const ArrowSchema& schema, const ArrowArray& array,
+                                           std::int64_t slot);
+std::optional<bool> arrow_bool(const ArrowSchema& schema, const ArrowArray& array,
+                               std::int64_t slot);
+bool arrow_valid(const ArrowArray& array, std::int64_t slot);
+
 // The text of a string, large string, string view or dictionary-of-strings value.
 std::string_view text_at(const Column& c, const Piece& p, std::int64_t k);
 bool is_text(const Column& c);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "quorva/indicators/text.hpp"
+#include "screener_nested.hpp"
 
 namespace quorva::binding {
 
@@ -16,7 +17,7 @@ namespace {
 // The texts of column faults; each names the symbol (when there is one) and the column.
 enum class Fault : std::uint8_t {
   MissingColumn, WrongType, Null, Length, TimeOrder, TimeRange, NotTable, SymbolType, SymbolNull,
-  MissingSymbols,
+  MissingSymbols, Side,
 };
 
 constexpr const char* kFaultText[] = {
@@ -30,6 +31,7 @@ constexpr const char* kFaultText[] = {
     "column 'symbol' has type {}, expected strings",
     "column 'symbol' holds a null at row {}",
     "missing column 'symbol'",
+    "{}: column 'trades' at row {} has side '{}', expected 'buy' or 'sell'",
 };
 
 qs::ScreenerError fault(Fault f, std::initializer_list<std::string_view> args) {
@@ -169,9 +171,62 @@ ReadStatus text_column(ColumnInput& in, PyObject* obj, const std::string& dtype_
   return ReadStatus::Ok;
 }
 
+// The column type of a buffer's format: one native-order number (or object) code.
+struct NumberCode {
+  char c;
+  Py_ssize_t size;
+  ColType type;
+  const char* name;
+};
+
+const NumberCode* number_code(const Py_buffer& b) {
+  static constexpr NumberCode kCodes[] = {
+      {'d', 8, ColType::Float64, "float64"}, {'f', 4, ColType::Float32, "float32"},
+      {'q', 8, ColType::Int64, "int64"},     {'l', 8, ColType::Int64, "int64"},
+      {'n', 8, ColType::Int64, "int64"},     {'i', 4, ColType::Int32, "int32"},
+      {'l', 4, ColType::Int32, "int32"},     {'h', 2, ColType::Int16, "int16"},
+      {'b', 1, ColType::Int8, "int8"},       {'Q', 8, ColType::UInt64, "uint64"},
+      {'L', 8, ColType::UInt64, "uint64"},   {'N', 8, ColType::UInt64, "uint64"},
+      {'I', 4, ColType::UInt32, "uint32"},   {'H', 2, ColType::UInt16, "uint16"},
+      {'B', 1, ColType::UInt8, "uint8"},     {'?', 1, ColType::Bool, "bool"},
+      {'O', 8, ColType::Other, "object"},
+  };
+  std::string_view f = b.format ? b.format : "B";
+  bool native = true;
+  if (!f.empty() && (f[0] == '<' || f[0] == '=' || f[0] == '@')) f.remove_prefix(1);
+  else if (!f.empty() && (f[0] == '>' || f[0] == '!')) native = false;
+  const char code = f.size() == 1 && native ? f[0] : '\0';
+  for (const NumberCode& c : kCodes) {
+    if (c.c == code && c.size == b.itemsize) return &c;
+  }
+  return nullptr;
+}
+
 // A column of a NumPy array (or anything with the buffer protocol): one strided piece.
 ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj, Column& out) {
   out.name = name;
+  // A one-dimensional array of numbers: its buffer's format says all (the dtype's attributes,
+  // some of them computed in Python, are looked up only for the other kinds).
+  if (PyObject_CheckBuffer(obj)) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(obj, &view, PyBUF_RECORDS_RO) == 0) {
+      const NumberCode* c = number_code(view);
+      if (c && c->type != ColType::Other && view.ndim == 1) {
+        in.buffers.push_back(view);
+        out.type = c->type;
+        out.type_name = c->name;
+        Piece p;
+        p.values = static_cast<const std::byte*>(view.buf);
+        p.stride = view.strides ? view.strides[0] : view.itemsize;
+        p.length = view.shape ? view.shape[0] : view.len / view.itemsize;
+        out.add(p);
+        return ReadStatus::Ok;
+      }
+      PyBuffer_Release(&view);
+    } else {
+      PyErr_Clear();
+    }
+  }
   std::int64_t mul = 1, div = 1;
   std::string dtype_name;  // NumPy's name of the type, for messages
   PyObject* source = obj;
@@ -217,37 +272,12 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
   if (owned) in.refs.push_back(owned);
   in.buffers.push_back(view);
   const Py_buffer& b = in.buffers.back();
-  std::string_view f = b.format ? b.format : "B";
-  bool native = true;
-  if (!f.empty() && (f[0] == '<' || f[0] == '=' || f[0] == '@')) f.remove_prefix(1);
-  else if (!f.empty() && (f[0] == '>' || f[0] == '!')) native = false;
-  const char code = f.size() == 1 && native ? f[0] : '\0';
-  struct Code {
-    char c;
-    Py_ssize_t size;
-    ColType type;
-    const char* name;
-  };
-  static constexpr Code kCodes[] = {
-      {'d', 8, ColType::Float64, "float64"}, {'f', 4, ColType::Float32, "float32"},
-      {'q', 8, ColType::Int64, "int64"},     {'l', 8, ColType::Int64, "int64"},
-      {'n', 8, ColType::Int64, "int64"},     {'i', 4, ColType::Int32, "int32"},
-      {'l', 4, ColType::Int32, "int32"},     {'h', 2, ColType::Int16, "int16"},
-      {'b', 1, ColType::Int8, "int8"},       {'Q', 8, ColType::UInt64, "uint64"},
-      {'L', 8, ColType::UInt64, "uint64"},   {'N', 8, ColType::UInt64, "uint64"},
-      {'I', 4, ColType::UInt32, "uint32"},   {'H', 2, ColType::UInt16, "uint16"},
-      {'B', 1, ColType::UInt8, "uint8"},     {'?', 1, ColType::Bool, "bool"},
-      {'O', 8, ColType::Other, "object"},
-  };
   out.type = ColType::Other;
   out.type_name = dtype_name.empty() ? "buffer format " + std::string(b.format ? b.format : "B")
                                      : dtype_name;
-  for (const Code& c : kCodes) {
-    if (c.c == code && c.size == b.itemsize) {
-      out.type = c.type;
-      out.type_name = c.name;
-      break;
-    }
+  if (const NumberCode* c = number_code(b)) {
+    out.type = c->type;
+    out.type_name = c->name;
   }
   if (b.ndim != 1) {
     out.type = ColType::Other;
@@ -270,7 +300,7 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
 
 // A column given as an Arrow array or chunked array, or as a NumPy array.
 ReadStatus python_column(ColumnInput& in, Table& t, const std::string& name, PyObject* obj) {
-  if (has(obj, "__arrow_c_stream__")) {
+  if (!PyObject_CheckBuffer(obj) && has(obj, "__arrow_c_stream__")) {
     PyObject* capsule = PyObject_CallMethod(obj, "__arrow_c_stream__", nullptr);
     if (!capsule) return ReadStatus::PythonError;
     auto* stream = capsule_pointer<ArrowArrayStream>(capsule, "arrow_array_stream");
@@ -284,7 +314,7 @@ ReadStatus python_column(ColumnInput& in, Table& t, const std::string& name, PyO
     }
     return ReadStatus::Ok;
   }
-  if (has(obj, "__arrow_c_array__")) {
+  if (!PyObject_CheckBuffer(obj) && has(obj, "__arrow_c_array__")) {
     PyObject* pair = PyObject_CallMethod(obj, "__arrow_c_array__", nullptr);
     if (!pair) return ReadStatus::PythonError;
     if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
@@ -307,7 +337,8 @@ ReadStatus python_column(ColumnInput& in, Table& t, const std::string& name, PyO
 
 // A table out of a Python object; NotData (no exception set) when it is none of the forms.
 ReadStatus python_table(ColumnInput& in, PyObject* obj, Table& t) {
-  if (has(obj, "__arrow_c_stream__")) {
+  const bool plain_dict = PyDict_CheckExact(obj);  // has neither Arrow interface
+  if (!plain_dict && has(obj, "__arrow_c_stream__")) {
     PyObject* capsule = PyObject_CallMethod(obj, "__arrow_c_stream__", nullptr);
     if (!capsule) return ReadStatus::PythonError;
     auto* stream = capsule_pointer<ArrowArrayStream>(capsule, "arrow_array_stream");
@@ -321,7 +352,7 @@ ReadStatus python_table(ColumnInput& in, PyObject* obj, Table& t) {
     }
     return ReadStatus::Ok;
   }
-  if (has(obj, "__arrow_c_array__")) {
+  if (!plain_dict && has(obj, "__arrow_c_array__")) {
     PyObject* pair = PyObject_CallMethod(obj, "__arrow_c_array__", nullptr);
     if (!pair) return ReadStatus::PythonError;
     if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2) {
@@ -427,10 +458,48 @@ class SeriesReader {
       }
       out.reference = closes;
     }
-    return derivs(out.sides);
+    if (auto e = derivs(out.sides)) return e;
+    return lists(out.sides);
   }
 
  private:
+  std::optional<qs::ScreenerError> nested(const Column& c, const char* expected,
+                                          std::optional<NestedFault> f) {
+    if (!f) return std::nullopt;
+    switch (f->kind) {
+      case NestedFault::Shape: return fault(Fault::WrongType, {symbol_, c.name, f->text, expected});
+      case NestedFault::Null: return fault(Fault::Null, {symbol_, c.name, text(f->row)});
+      case NestedFault::Side: return fault(Fault::Side, {symbol_, text(f->row), f->text});
+    }
+    return std::nullopt;
+  }
+
+  // The side feeds that hold lists per bar: Arrow list and struct columns.
+  std::optional<qs::ScreenerError> lists(qs::SymbolSeries& sides) {
+    if (const Column* c = t_.find("trades")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kTradesType, read_trades(*c, rows_, sides.trades.emplace()))) {
+        return e;
+      }
+    }
+    if (const Column* c = t_.find("books")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kBooksType, read_books(*c, rows_, sides.books.emplace()))) return e;
+    }
+    if (const Column* c = t_.find("sections")) {
+      if (auto e = same_length(*c)) return e;
+      if (auto e = nested(*c, kSectionsType, read_sections(*c, rows_, sides.sections.emplace()))) {
+        return e;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<qs::ScreenerError> same_length(const Column& c) {
+    if (c.length == length_) return std::nullopt;
+    return fault(Fault::Length, {symbol_, c.name, text(c.length), text(length_)});
+  }
+
   std::optional<qs::ScreenerError> doubles_over(const Column& c, std::span<const Rows> rows,
                                                 std::span<const double>& out) {
     if (auto f = read_doubles(c, rows, store_, out)) {

@@ -480,9 +480,9 @@ PyMethodDef kScreenerMethods[] = {
      "column, or a\nmapping from symbol to table; a table is any object exporting the Arrow "
      "PyCapsule\ninterface (pyarrow, polars, pandas, DuckDB), a NumPy structured array, or a "
      "mapping\nfrom column name to 1-D array. Columns: time (integer milliseconds or a "
-     "timestamp),\nopen, high, low, close, and optionally volume, reference and the "
-     "derivatives\ncolumns. Only universe symbols are read. Raises TypeError only when `data` "
-     "is not\ndata at all."},
+     "timestamp),\nopen, high, low, close, and optionally volume, reference, the derivatives "
+     "columns,\nand trades, books and sections as Arrow list and struct columns. Only universe "
+     "symbols\nare read. Raises TypeError only when `data` is not data at all."},
     {"feed_columns",
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_feed_columns>)),
      METH_FASTCALL | METH_KEYWORDS,

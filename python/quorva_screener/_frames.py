@@ -2,8 +2,9 @@
 
 Frames (pandas, polars, NumPy structured arrays or mappings of column arrays) are read column by
 column with NumPy and handed to the screener's columnar entry (``Screener.scan_columns``,
-``feed_columns``); one table of many symbols goes there through pyarrow. Only frames whose side
-feeds are JSON records (books, trades, sections, derivs) still travel as JSON text.
+``feed_columns``); one table of many symbols goes there through pyarrow, and so do pyarrow and
+polars tables whose trades, books and sections are list and struct columns. Only frames whose
+side feeds are JSON records (books, trades, sections, derivs) still travel as JSON text.
 """
 
 from __future__ import annotations
@@ -528,6 +529,16 @@ def is_long_table(data: Any) -> bool:
     return _module(data) in ("pandas", "polars", "pyarrow") or hasattr(data, "__arrow_c_stream__")
 
 
+def _all_finite(column: Any) -> bool:
+    """Whether a pyarrow float64 column has no null and no non-finite value (read in place)."""
+    import pyarrow as pa
+
+    if column.null_count or not pa.types.is_float64(column.type):
+        return False
+    return all(bool(np.isfinite(chunk.to_numpy(zero_copy_only=True)).all())
+               for chunk in column.chunks)
+
+
 def arrow_table(data: Any) -> Any:
     """A table (a long one with a symbol column, or one symbol's) as a pyarrow Table whose rows
     with a missing or non-finite open, high, low or close are left out and whose missing volumes
@@ -559,6 +570,8 @@ def arrow_table(data: Any) -> Any:
     names = set(table.column_names)
     if not all(c in names for c in PRICE_COLUMNS):
         return table  # the screener names the missing column
+    if all(_all_finite(table.column(c)) for c in PRICE_COLUMNS + ("volume",) if c in names):
+        return table  # the common case, checked in place
     keep = None
     for name in PRICE_COLUMNS:
         col = table.column(name)
@@ -580,12 +593,69 @@ def arrow_table(data: Any) -> Any:
     return table
 
 
+def _nested_sides(frame: Any) -> bool:
+    """Whether ``frame`` is a pyarrow or polars table whose side feeds (trades, books,
+    sections) are list or struct columns, which the columnar entry reads as they are."""
+    module = _module(frame)
+    if module == "pyarrow" and hasattr(frame, "schema"):
+        import pyarrow as pa
+
+        types = {f.name: f.type for f in frame.schema}
+        nested = lambda t: pa.types.is_list(t) or pa.types.is_large_list(t) or pa.types.is_struct(t)  # noqa: E731
+    elif module == "polars" and hasattr(frame, "schema"):
+        import polars as pl
+
+        types = dict(frame.schema)
+        nested = lambda t: isinstance(t, (pl.List, pl.Struct))  # noqa: E731
+    else:
+        return False
+    sides = [types[c] for c in ("trades", "books", "sections") if c in types]
+    return bool(sides) and all(nested(t) for t in sides)
+
+
+def _frame_columns(symbol: str, frame: Any) -> Optional[Any]:
+    """One symbol's frame as the columnar entry reads it, or None when it needs JSON."""
+    if _module(frame) == "pyarrow" or _nested_sides(frame):
+        return arrow_table(frame)
+    return to_columns(symbol, frame)
+
+
+def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
+    """A long pandas frame as a mapping of columns read in place (NumPy views of its number
+    and datetime columns, the symbol texts as an Arrow array), when every column is plain and
+    every price finite; None when it needs the general path through a pyarrow Table."""
+    import pyarrow as pa
+
+    names = list(frame.columns)
+    if "symbol" not in names or "time" not in names or not all(isinstance(n, str) for n in names):
+        return None
+    out: Dict[str, Any] = {}
+    for name in names:
+        column = frame[name]
+        if name == "symbol":
+            out[name] = pa.array(column)
+            continue
+        dtype = column.dtype
+        if not isinstance(dtype, np.dtype) or dtype.kind not in "iufM":
+            return None
+        values = column.to_numpy()
+        if name in PRICE_COLUMNS + ("volume",) and (
+                dtype != np.float64 or not np.isfinite(values).all()):
+            return None
+        out[name] = values
+    return out
+
+
 def scan_data(data: Any, progress: Optional[bool] = False,
               bad: Optional[Dict[str, str]] = None) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form). With
     ``bad``, a frame that cannot be read is recorded there with the reason and left out."""
     if is_long_table(data):
+        if _module(data) == "pandas":
+            columns = _pandas_long_columns(data)
+            if columns is not None:
+                return columns
         return arrow_table(data)
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
@@ -594,8 +664,7 @@ def scan_data(data: Any, progress: Optional[bool] = False,
     for symbol in _progress(list(data), "converting", progress):
         try:
             frame = data[symbol]
-            columns = arrow_table(frame) if _module(frame) == "pyarrow" else \
-                to_columns(str(symbol), frame)
+            columns = _frame_columns(str(symbol), frame)
         except ScreenerError as err:
             if bad is None:
                 raise
@@ -694,6 +763,10 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         if not response.startswith('{"error"'):  # a result, read once below
             break
         error = json.loads(response)["error"]
+        if bad is not None and isinstance(native, Mapping) and is_long_table(data):
+            # Columns read in place from a long pandas frame cannot drop one symbol's rows; the
+            # table can (this happens only after a failure).
+            native = arrow_table(data)
         symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
         if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):
             symbol = _culprit(screener, series, error)
@@ -825,7 +898,7 @@ class LiveScreener:
             self._last[symbol] = bar[0]
             return self
         self._last.pop(symbol, None)
-        columns = to_columns(symbol, frame)
+        columns = _frame_columns(symbol, frame)
         if columns is not None:
             _answer(self.screener.feed_columns(symbol, columns))
             return self

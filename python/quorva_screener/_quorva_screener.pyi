@@ -23,8 +23,9 @@ class Screener:
         table is any object exporting the Arrow PyCapsule interface (pyarrow, polars, pandas,
         DuckDB), a NumPy structured array, or a mapping from column name to 1-D array. Columns:
         time (integer milliseconds or a timestamp), open, high, low, close, and optionally
-        volume, reference and the derivatives columns. Only universe symbols are read. Raises
-        TypeError only when `data` is not data at all.
+        volume, reference, the derivatives columns, and trades, books and sections as Arrow
+        list and struct columns. Only universe symbols are read. Raises TypeError only when
+        `data` is not data at all.
         """
     def feed_columns(self, symbol: str, table: Any) -> str:
         """Apply one live step per row of `table` to `symbol`, each with its row's side

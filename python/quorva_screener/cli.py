@@ -237,21 +237,27 @@ def _pyarrow_available() -> bool:
 # Names a pandas index takes when it is written to a file without a name of its own.
 INDEX_NAMES = ("", "__index_level_0__", "Unnamed: 0", "index")
 
+# Files smaller than this are read on one thread: starting the readers' threads costs more than
+# they save on a small file, and a folder of them is read file after file.
+THREADED_READ_BYTES = 4 << 20
+
 
 def read_arrow_table(path: Path) -> Any:
     """A CSV or Parquet file as a pyarrow Table with the screener's column names, read by
-    pyarrow's multi-threaded readers. Raises ``FileFault`` for a file that cannot be scanned."""
+    pyarrow's readers (multi-threaded for a large file). Raises ``FileFault`` for a file that
+    cannot be scanned."""
     import pyarrow as pa
     import pyarrow.csv as pcsv
     import pyarrow.parquet as pq
 
     try:
+        threads = path.stat().st_size >= THREADED_READ_BYTES
         if path.suffix.lower() in (".parquet", ".pq"):
-            table = pq.read_table(path)
+            table = pq.ParquetFile(path).read(use_threads=threads)
         else:
             if path.stat().st_size == 0:
                 raise FileFault(f"{path}: empty file")
-            table = pcsv.read_csv(path)
+            table = pcsv.read_csv(path, read_options=pcsv.ReadOptions(use_threads=threads))
     except FileFault:
         raise
     except Exception as err:  # the reader's own message, on one line
@@ -387,10 +393,9 @@ def read_scan_input(path: str, universe: Optional[Sequence[str]],
             except FileFault as err:
                 return None, str(err)
 
-        from concurrent.futures import ThreadPoolExecutor
-
-        with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-            done = list(_progress(list(pool.map(one, files)), "loading", progress))
+        # File after file: a pool of Python threads over many small files spends more on the
+        # interpreter lock than it gains (measured in benchmarks/columnar.py).
+        done = [one(f) for f in _progress(files, "loading", progress)]
         out = ScanInput({}, found, {f.stem: str(f) for f in files})
         for f, (table, fault) in zip(files, done):
             if fault is None:

@@ -81,6 +81,25 @@ StepContext context(const Accepted& a, std::size_t i) {
   return ctx;
 }
 
+// Whether a series is whole candle columns with no side feed: its replay can run each
+// evaluator's batch loop over the columns.
+bool candles_only(const Accepted& a) {
+  const SymbolSeries& s = *a.series;
+  return a.columns && !a.reference && !s.derivs && !s.books && !s.trades && !s.sections;
+}
+
+indicators::ColumnBlock candle_block(const ColumnSeries& c) {
+  indicators::ColumnBlock b;
+  b.n = c.size();
+  b.time = c.time.data();
+  b.open = c.open.data();
+  b.high = c.high.data();
+  b.low = c.low.data();
+  b.close = c.close.data();
+  b.volume = c.volume.empty() ? nullptr : c.volume.data();
+  return b;
+}
+
 // The processors this thread may run on (its affinity mask), so that a process confined to
 // fewer processors starts no more workers than it can run at once.
 unsigned processors() {
@@ -329,6 +348,10 @@ Result<Replayed, ScreenerError> run_replay(const Plan& plan, unsigned workers,
         return;
       }
       SymbolState& s = states[i].emplace(std::move(built.value()));
+      if (candles_only(a)) {
+        s.replay(candle_block(*a.columns));
+        return;
+      }
       for (std::size_t bar = 0; bar < a.size(); ++bar) s.step(context(a, bar));
     });
     for (auto& e : errors) {

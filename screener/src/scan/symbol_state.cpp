@@ -72,26 +72,33 @@ void SymbolState::resolve(Entry& e, std::span<const indicators::Output> outs) {
   }
 }
 
-void SymbolState::step(const indicators::StepContext& ctx) {
+double* SymbolState::push(const Candle& candle) {
   if (len_ == ring_ && ring_ < capacity_) grow();
   head_ = head_ + 1 == ring_ ? 0 : head_ + 1;
   if (len_ < ring_) ++len_;
-  candles_[head_] = ctx.candle;
+  candles_[head_] = candle;
   double* rec = values_.data() + head_ * slots_;
   std::fill_n(rec, slots_, kAbsent);
+  return rec;
+}
 
+void SymbolState::store(Entry& e, double v, double* rec) {
+  if (e.def->slot >= 0) rec[e.def->slot] = v;
+  if (e.def->fields.empty()) return;
+  const std::span<const indicators::Output> outs = e.evaluator->outputs();
+  bool same = outs.size() == e.suffixes.size();
+  for (std::size_t i = 0; same && i < outs.size(); ++i) same = outs[i].suffix == e.suffixes[i];
+  if (!same) resolve(e, outs);
+  for (std::size_t i = 0; i < outs.size(); ++i) {
+    if (e.out_slots[i] >= 0) rec[e.out_slots[i]] = outs[i].value;
+  }
+}
+
+void SymbolState::step(const indicators::StepContext& ctx) {
+  double* rec = push(ctx.candle);
   for (Entry& e : entries_) {
     const std::optional<double> v = e.evaluator->update(ctx);
-    if (!v) continue;
-    if (e.def->slot >= 0) rec[e.def->slot] = *v;
-    if (e.def->fields.empty()) continue;
-    const std::span<const indicators::Output> outs = e.evaluator->outputs();
-    bool same = outs.size() == e.suffixes.size();
-    for (std::size_t i = 0; same && i < outs.size(); ++i) same = outs[i].suffix == e.suffixes[i];
-    if (!same) resolve(e, outs);
-    for (std::size_t i = 0; i < outs.size(); ++i) {
-      if (e.out_slots[i] >= 0) rec[e.out_slots[i]] = outs[i].value;
-    }
+    if (v) store(e, *v, rec);
   }
   fed_.reference = ctx.reference.has_value();
   fed_.derivs = ctx.deriv != nullptr;
@@ -99,6 +106,58 @@ void SymbolState::step(const indicators::StepContext& ctx) {
   fed_.trades = !ctx.trades.empty();
   fed_.sections = ctx.section != nullptr;
   ++bars_;
+}
+
+void SymbolState::replay(const indicators::ColumnBlock& candles) {
+  const std::size_t n = candles.n;
+  if (n == 0) return;
+  // Only the last `kept` bars are recorded; the evaluators run over the bars before them in
+  // chunks written to one scratch line (one allocation per symbol, none per bar).
+  constexpr std::size_t kChunk = 1024;
+  const std::size_t kept = std::min(n, capacity_);
+  const std::size_t first_kept = n - kept;
+  for (std::size_t i = first_kept; i < n; ++i) push(candles.candle(i));
+  bars_ += n;
+  // The record of bar i (first_kept <= i < n).
+  auto record = [&](std::size_t i) { return values_.data() + at(n - 1 - i) * slots_; };
+
+  std::vector<double> scratch(std::max(kChunk, kept));
+  auto block = [&](std::size_t from, std::size_t count) {
+    indicators::ColumnBlock b = candles;
+    b.n = count;
+    b.time = candles.time ? candles.time + from : nullptr;
+    b.open = candles.open ? candles.open + from : nullptr;
+    b.high = candles.high ? candles.high + from : nullptr;
+    b.low = candles.low ? candles.low + from : nullptr;
+    b.close = candles.close + from;
+    b.volume = candles.volume ? candles.volume + from : nullptr;
+    b.out = scratch.data();
+    b.rows = 1;
+    return b;
+  };
+
+  for (Entry& e : entries_) {
+    bool batch = e.def->fields.empty();
+    for (std::size_t from = 0; batch && from < first_kept; from += kChunk) {
+      const bool ran = e.evaluator->run_columns(block(from, std::min(kChunk, first_kept - from)));
+      if (from == 0 && !ran) batch = false;  // untouched: stepped row by row below
+    }
+    if (batch && e.evaluator->run_columns(block(first_kept, kept))) {
+      if (e.def->slot >= 0) {
+        for (std::size_t i = first_kept; i < n; ++i) {
+          record(i)[e.def->slot] = scratch[i - first_kept];
+        }
+      }
+      continue;
+    }
+    // Only reached with nothing run yet: without a batch loop the first call above failed.
+    indicators::StepContext ctx;
+    for (std::size_t i = 0; i < n; ++i) {
+      ctx.candle = candles.candle(i);
+      const std::optional<double> v = e.evaluator->update(ctx);
+      if (v && i >= first_kept) store(e, *v, record(i));
+    }
+  }
 }
 
 }  // namespace quorva::screener

@@ -27,6 +27,13 @@ class SymbolState {
   // Advances every evaluator by one step and records the bar. Never fails.
   void step(const indicators::StepContext& ctx);
 
+  // Replays whole candle columns on a fresh state whose bars carry no side feeds: each
+  // evaluator's batch loop runs over the columns in turn (evaluators share nothing, so their
+  // order does not matter), and only the bars the history keeps are recorded. The same bits as
+  // one `step` per row; an evaluator without a batch loop, or with secondary outputs the
+  // specification reads, is stepped row by row. `candles.out` and `rows` are not read.
+  void replay(const indicators::ColumnBlock& candles);
+
   // Ready once it has stepped at least once and as often as its largest warmup; a state that
   // never stepped is not ready, even when nothing warms up.
   bool ready() const { return bars_ > 0 && bars_ >= warmup_; }
@@ -58,6 +65,10 @@ class SymbolState {
   std::size_t at(std::size_t k) const { return head_ >= k ? head_ - k : head_ + ring_ - k; }
   void grow();
   static void resolve(Entry& e, std::span<const indicators::Output> outs);
+  // Stores a value the entry's evaluator yielded, and its secondary outputs, into `rec`.
+  static void store(Entry& e, double v, double* rec);
+  // Makes room for a new latest record, filled with absent values; returns it.
+  double* push(const Candle& candle);
 
   std::vector<Entry> entries_;
   std::size_t slots_ = 0;
