@@ -31,21 +31,25 @@ inline bool all_candles_ok(const ColumnBlock& b, std::size_t from, std::size_t t
   const double* o = (b.open ? b.open : b.close) + from;
   const double* h = (b.high ? b.high : b.close) + from;
   const double* l = (b.low ? b.low : b.close) + from;
-  if (!all_finite(o, n) || !all_finite(h, n) || !all_finite(l, n) || !all_finite(c, n)) {
-    return false;
-  }
+  // One pass reads each column once: x * 0 sums to 0 only over finite values, and a comparison
+  // with a NaN is false, so the two together reject every faulty row. Absent volume reads as 0.
+  const double* v = b.volume ? b.volume + from : c;
+  const double vs = b.volume ? 1.0 : 0.0;  // 0 * close: finite by the close's own check
+  double zero[4] = {0.0, 0.0, 0.0, 0.0};
   unsigned bad = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    bad |= static_cast<unsigned>(l[i] > h[i]) | static_cast<unsigned>(o[i] > h[i]) |
-           static_cast<unsigned>(c[i] > h[i]) | static_cast<unsigned>(l[i] > o[i]) |
-           static_cast<unsigned>(l[i] > c[i]);
+  std::size_t i = 0;
+  auto row = [&](std::size_t j, double& z) {
+    const double vj = v[j] * vs;
+    z += ((o[j] * 0.0 + h[j] * 0.0) + (l[j] * 0.0 + c[j] * 0.0)) + vj * 0.0;
+    bad |= static_cast<unsigned>(l[j] > h[j]) | static_cast<unsigned>(o[j] > h[j]) |
+           static_cast<unsigned>(c[j] > h[j]) | static_cast<unsigned>(l[j] > o[j]) |
+           static_cast<unsigned>(l[j] > c[j]) | static_cast<unsigned>(vj < 0.0);
+  };
+  for (; i + 4 <= n; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) row(i + k, zero[k]);
   }
-  if (b.volume != nullptr) {
-    const double* v = b.volume + from;
-    if (!all_finite(v, n)) return false;
-    for (std::size_t i = 0; i < n; ++i) bad |= static_cast<unsigned>(v[i] < 0.0);
-  }
-  return bad == 0;
+  for (; i < n; ++i) row(i, zero[0]);
+  return bad == 0 && (zero[0] + zero[1]) + (zero[2] + zero[3]) == 0.0;
 }
 
 }  // namespace quorva::indicators
