@@ -44,6 +44,7 @@ def _bits(a):
 CASES = [
     ("Sma", [1]), ("Sma", [5]), ("Sma", [30]),
     ("Mom", [1]), ("Mom", [10]),
+    ("Wma", [1]), ("Wma", [30]), ("Wma", [3000]),
     ("Rsi", [1]), ("Rsi", [14]),
     ("MidPoint", [1]), ("MidPoint", [2]), ("MidPoint", [14]), ("MidPoint", [300]),
     ("Atr", [1]), ("Atr", [14]),
