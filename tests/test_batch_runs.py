@@ -24,14 +24,20 @@ def _bars(n, seed=5, scale=1.0):
             "volume": rng.uniform(1e3, 5e3, n).round()}
 
 
-def _stream(name, params, cols):
+def _stream(name, params, cols, lines=False):
+    """Row-by-row values; with `lines`, every line as compute() names them."""
     s = ind.Indicator(name, params)
-    out = []
+    out = {"value": []}
     for i in range(len(cols["close"])):
         v = s.update(float(cols["close"][i]),
                      **{k: float(cols[k][i]) for k in ("open", "high", "low", "volume") if k in cols})
-        out.append(math.nan if v is None else v)
-    return np.array(out)
+        out["value"].append(math.nan if v is None else v)
+        for suffix, x in s.outputs.items():
+            out.setdefault(suffix, [math.nan] * i)
+        for suffix in out:
+            if suffix != "value":
+                out[suffix].append(math.nan if v is None else s.outputs[suffix])
+    return {k: np.array(v) for k, v in out.items()} if lines else np.array(out["value"])
 
 
 def _bits(a):
@@ -50,6 +56,7 @@ CASES = [
     ("MidPoint", [1]), ("MidPoint", [2]), ("MidPoint", [14]), ("MidPoint", [300]),
     ("Atr", [1]), ("Atr", [14]),
     ("WilliamsR", [1]), ("WilliamsR", [3]), ("WilliamsR", [14]), ("WilliamsR", [300]),
+    ("Stochastic", [1, 1]), ("Stochastic", [14, 3]), ("Stochastic", [300, 3]),
     ("Kama", [1, 2, 30]), ("Kama", [10, 2, 30]), ("Kama", [1000, 2, 30]),
 ]
 
@@ -66,13 +73,15 @@ def test_columns_match_row_by_row_steps(name, params, flaw):
         cols["close"][2500] = -math.inf
     elif flaw == "high below low":
         cols["high"][2100] = cols["low"][2100] - 1.0
-    got = ind.compute(name, params, **cols)["value"]
-    want = _stream(name, params, cols)
-    assert np.array_equal(_bits(got), _bits(want))
+    got = ind.compute(name, params, **cols)
+    want = _stream(name, params, cols, lines=True)
+    for line in got:  # lines that never yielded are NaN throughout on both sides
+        assert np.array_equal(_bits(got[line]), _bits(want.get(line, want["value"] * np.nan))), line
 
 
 @pytest.mark.parametrize("name, params", [("MidPoint", [2]), ("MidPoint", [3]), ("WilliamsR", [2]),
-                                          ("WilliamsR", [3]), ("Mom", [1]), ("Sma", [2])])
+                                          ("WilliamsR", [3]), ("Mom", [1]), ("Sma", [2]),
+                                          ("Stochastic", [2, 1]), ("Stochastic", [3, 2])])
 def test_signed_zeros_come_out_as_row_by_row(name, params):
     # Equal extremes of opposite sign: the oldest of them is the window's extreme.
     z = np.array([0.0, -0.0, 0.0, -0.0, -0.0, 0.0, 0.0, -0.0, 1.0, -0.0, 0.0])

@@ -32,6 +32,17 @@ class SlidingExtremes {
         [](double older, double newer) { return newer < older ? newer : older; });
   }
 
+  // The same with the newest of equal extremes winning, as a monotonic queue that drops every
+  // older element not beyond the new one keeps it.
+  void max_newest(const double* x, std::size_t from, std::size_t to, double* hi) {
+    run(x + from + 1 - p_, to - from, hi,
+        [](double older, double newer) { return newer >= older ? newer : older; });
+  }
+  void min_newest(const double* x, std::size_t from, std::size_t to, double* lo) {
+    run(x + from + 1 - p_, to - from, lo,
+        [](double older, double newer) { return newer <= older ? newer : older; });
+  }
+
   // Room for one chunk of results, free for the caller.
   double* scratch() { return out_.data(); }
 
