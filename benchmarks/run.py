@@ -70,31 +70,34 @@ def _fmt(seconds: float, unit: str = "s") -> str:
     return f"{seconds * 1e9:.1f} ns"
 
 
-def median_time(fn: Callable[[], object], repeats: int, warmup: int = 1) -> float:
+def median_time(fn: Callable[[], object], repeats: int, warmup: int = 1,
+                clock: Callable[[], float] = time.perf_counter) -> float:
     for _ in range(warmup):
         fn()
     samples = []
     for _ in range(repeats):
-        t0 = time.perf_counter()
+        t0 = clock()
         fn()
-        samples.append(time.perf_counter() - t0)
+        samples.append(clock() - t0)
     return statistics.median(samples)
 
 
 def paired(ours: Callable[[], object], peer: Callable[[], object], repeats: int,
-           warmup: int = 1):
+           warmup: int = 1, clock: Callable[[], float] = time.perf_counter):
     """Times both sides alternately (ours, peer, ours, peer, ...) so that a change of load on the
-    machine hits both alike. Returns (median ours, median peer, median of the per-pair ratios)."""
+    machine hits both alike. Returns (median ours, median peer, median of the per-pair ratios).
+    Single-threaded rows pass `time.process_time`: processor time does not count the time the
+    process waits for a core on a loaded machine."""
     for _ in range(warmup):
         ours()
         peer()
     a, b = [], []
     for _ in range(repeats):
-        t0 = time.perf_counter()
+        t0 = clock()
         ours()
-        t1 = time.perf_counter()
+        t1 = clock()
         peer()
-        t2 = time.perf_counter()
+        t2 = clock()
         a.append(t1 - t0)
         b.append(t2 - t1)
     return (statistics.median(a), statistics.median(b),
@@ -155,6 +158,10 @@ def _talib_cases():
         ("MidPoint", [14], "value", talib.MIDPOINT, c, {"timeperiod": 14}, None),
         ("WilliamsR", [14], "value", talib.WILLR, hlc, {"timeperiod": 14}, None),
         ("Cci", [14], "value", talib.CCI, hlc, {"timeperiod": 14}, None),
+        ("BollingerBands", [20, 2], "value", talib.BBANDS, c,
+         {"timeperiod": 20, "nbdevup": 2, "nbdevdn": 2}, 0),
+        ("Stochastic", [14, 3], "value", talib.STOCHF, hlc,
+         {"fastk_period": 14, "fastd_period": 3}, 0),
     ]
 
 
@@ -174,7 +181,8 @@ def bench_core(report: Report, n: int, repeats: int) -> None:
             continue
         columns = {k: bars[k] for k in ("open", "high", "low", "close", "volume")}
         ours, peer, ratio = paired(lambda: ind.compute(name, params, **columns),
-                                   lambda: fn(*args(bars), **kwargs), repeats)
+                                   lambda: fn(*args(bars), **kwargs), repeats,
+                                   clock=time.process_time)
         mine = ind.compute(name, params, **columns)[key]
         theirs = fn(*args(bars), **kwargs)
         if index is not None:
@@ -186,6 +194,59 @@ def bench_core(report: Report, n: int, repeats: int) -> None:
             if tail.any() else float("nan")
         report.add(Row("core", name, ours, peer, "TA-Lib", note=f"max rel diff {diff:.1e}",
                        paired_ratio=ratio))
+    bench_takt(report, n, repeats, bars)
+
+
+class _TaktPeer:
+    """ta-lib-takt in its own interpreter (see benchmarks/takt_peer.py)."""
+
+    def __init__(self, python: str, n: int) -> None:
+        import subprocess
+
+        self.proc = subprocess.Popen([python, os.path.join(HERE, "takt_peer.py"), str(n)],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise RuntimeError("ta-lib-takt peer did not start")
+
+    def time(self, name: str, repeats: int) -> float:
+        self.proc.stdin.write(f"{name} {repeats}\n")
+        self.proc.stdin.flush()
+        return float(self.proc.stdout.readline())
+
+    def close(self) -> None:
+        self.proc.stdin.close()
+        self.proc.wait()
+
+
+def bench_takt(report: Report, n: int, repeats: int, bars) -> None:
+    """Our array API against ta-lib-takt (TA-Lib's output bit for bit, faster), which runs in its
+    own process: rounds alternate between a median of 3 calls here and 3 calls there, processor
+    time on both sides."""
+    from quorva_screener import indicators as ind
+
+    python = os.environ.get("QUORVA_TAKT_PYTHON")
+    if not python or not os.path.exists(python):
+        report.notes.append("core-takt: set QUORVA_TAKT_PYTHON to an interpreter with ta-lib-takt "
+                            "installed (.ci/bench makes one); skipped.")
+        return
+    peer = _TaktPeer(python, n)
+    print(f"core-takt: our array API vs ta-lib-takt over {n:,} bars", flush=True)
+    columns = {k: bars[k] for k in ("open", "high", "low", "close", "volume")}
+    try:
+        for name, params, *_ in _talib_cases():
+            if not _builds(name, params):
+                continue
+            ind.compute(name, params, **columns)
+            ours, theirs = [], []
+            for _ in range(repeats):
+                ours.append(median_time(lambda: ind.compute(name, params, **columns), 3, 0,
+                                        clock=time.process_time))
+                theirs.append(peer.time(name, 3))
+            ratio = statistics.median(a / b for a, b in zip(ours, theirs))
+            report.add(Row("core-takt", name, statistics.median(ours), statistics.median(theirs),
+                           "ta-lib-takt", paired_ratio=ratio))
+    finally:
+        peer.close()
 
 
 def bench_stream(report: Report, n: int, repeats: int) -> None:
@@ -542,7 +603,14 @@ def _targets(report: Report) -> List[str]:
         med = statistics.median(core)
         out.append(f"- Indicator core vs TA-Lib: median ratio {med:.2f} (target <= 1.0, "
                    f"{'met' if med <= 1 else 'not met'}); highest {worst.ratio:.2f} ({worst.name}; "
-                   f"target <= 2.0, {sum(x > 2 for x in core)} of {len(core)} above).")
+                   f"target <= 1.5, {sum(x > 1.5 for x in core)} of {len(core)} above).")
+    takt = [r for r in report.rows if r.section == "core-takt" and r.ratio is not None]
+    if takt:
+        med = statistics.median(r.ratio for r in takt)
+        worst = max(takt, key=lambda r: r.ratio)
+        out.append(f"- Indicator core vs ta-lib-takt: median ratio {med:.2f} (target <= 1.5, "
+                   f"{'met' if med <= 1.5 else 'not met'}; stretch 1.0); highest {worst.ratio:.2f} "
+                   f"({worst.name}).")
     stream = [r for r in report.rows if r.section == "stream" and r.ratio]
     if stream:
         low = min(stream, key=lambda r: 1 / r.ratio)

@@ -28,6 +28,7 @@ class MonotonicExtremes {
   }
 
   bool full() const { return filled_ == n_; }
+  std::size_t period() const { return n_; }
   double highest() const { return max_.front(); }
   double lowest() const { return min_.front(); }
 

@@ -15,6 +15,7 @@
 #include "quorva/indicators/evaluator.hpp"
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/validate.hpp"
+#include "core/column_checks.hpp"
 
 namespace quorva::indicators {
 
@@ -39,6 +40,60 @@ inline void run_on_local(Derived& d, Loop&& loop) {
   }
 }
 
+// An evaluator may also provide `void run_finite(const ColumnBlock&, std::size_t from,
+// std::size_t to)`: the steps of rows [from, to), whose closes are all finite (checked here),
+// writing every cell of those rows and leaving the state exactly where stepping them one at a
+// time leaves it. Batch runs go in chunks of kChunk rows: each chunk is checked, then run by
+// that loop when every row passes and row by row otherwise, while its rows are in cache.
+template <class Derived>
+concept HasFiniteRun = requires(Derived& d, const ColumnBlock& b, std::size_t i) {
+  d.run_finite(b, i, i);
+};
+
+// An evaluator may also provide `void run_valid(const ColumnBlock&, std::size_t from,
+// std::size_t to)`: the same for rows that all pass the candle rules.
+template <class Derived>
+concept HasValidRun = requires(Derived& d, const ColumnBlock& b, std::size_t i) {
+  d.run_valid(b, i, i);
+};
+
+inline constexpr std::size_t kChunk = 2048;
+
+// The number of lines a block run writes: Derived::kLines where declared, else the value alone.
+// A block with more lines than that is run row by row.
+template <class Derived>
+constexpr std::size_t block_lines() {
+  if constexpr (requires { Derived::kLines; }) {
+    return Derived::kLines;
+  } else {
+    return 1;
+  }
+}
+
+// Steps rows [from, to) of an accepted close column through `step`, writing each row.
+template <class Derived>
+inline void step_closes(Derived& d, const ColumnBlock& b, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (const std::optional<double> v = d.step(b.close[i])) {
+      store_row(d, b, i, *v);
+    } else {
+      b.store_none(i);
+    }
+  }
+}
+
+// Steps rows [from, to) of a block of valid bars through `step`, writing each row.
+template <class Derived>
+inline void step_bars(Derived& d, const ColumnBlock& b, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (const std::optional<double> v = d.step(b.candle(i))) {
+      store_row(d, b, i, *v);
+    } else {
+      b.store_none(i);
+    }
+  }
+}
+
 // Derived must provide `std::optional<double> step(double close)` and `warmup()`.
 template <class Derived>
 class CloseSeries : public Evaluator {
@@ -50,6 +105,29 @@ class CloseSeries : public Evaluator {
   }
 
   bool run_columns(const ColumnBlock& b) final {
+    if constexpr (HasFiniteRun<Derived>) {
+      if (b.rows <= block_lines<Derived>()) {
+        run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
+          for (std::size_t s = 0; s < b.n; s += kChunk) {
+            const std::size_t e = b.n - s < kChunk ? b.n : s + kChunk;
+            if (all_finite(b.close + s, e - s)) {
+              d.run_finite(b, s, e);
+              continue;
+            }
+            for (std::size_t i = s; i < e; ++i) {
+              const double x = b.close[i];
+              const std::optional<double> v = std::isfinite(x) ? d.step(x) : std::nullopt;
+              if (v) {
+                store_row(d, b, i, *v);
+              } else {
+                b.store_none(i);
+              }
+            }
+          }
+        });
+        return true;
+      }
+    }
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const double x = b.close[i];
@@ -75,6 +153,29 @@ class BarSeries : public Evaluator {
   }
 
   bool run_columns(const ColumnBlock& b) final {
+    if constexpr (HasValidRun<Derived>) {
+      if (b.rows <= block_lines<Derived>()) {
+        run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
+          for (std::size_t s = 0; s < b.n; s += kChunk) {
+            const std::size_t e = b.n - s < kChunk ? b.n : s + kChunk;
+            if (all_candles_ok(b, s, e)) {
+              d.run_valid(b, s, e);
+              continue;
+            }
+            for (std::size_t i = s; i < e; ++i) {
+              const Candle bar = b.candle(i);
+              const std::optional<double> v = candle_ok(bar) ? d.step(bar) : std::nullopt;
+              if (v) {
+                store_row(d, b, i, *v);
+              } else {
+                b.store_none(i);
+              }
+            }
+          }
+        });
+        return true;
+      }
+    }
     run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
       for (std::size_t i = 0; i < b.n; ++i) {
         const Candle bar = b.candle(i);

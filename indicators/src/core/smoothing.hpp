@@ -65,6 +65,22 @@ class WilderSeed {
   bool ready() const { return count_ >= n_; }
   double value() const { return value_; }
 
+  // For batch loops that keep the average in a register once it is seeded: the constants of
+  // the step, and the value to resume from.
+  double nm1() const { return nm1_; }
+  double inv_n() const { return inv_n_; }
+  void set_value(double v) { value_ = v; }
+
+  // Once seeded: replaces each x[i] by the average after pushing it.
+  void run_ready(double* x, std::size_t n) {
+    double v = value_;
+    for (std::size_t i = 0; i < n; ++i) {
+      v = std::fma(v, nm1_, x[i]) * inv_n_;
+      x[i] = v;
+    }
+    value_ = v;
+  }
+
  private:
   std::size_t n_;
   double nm1_;
@@ -84,6 +100,8 @@ class SmaState {
   }
   bool ready() const { return ring_.full(); }
   const SumRing& ring() const { return ring_; }
+  // push(x[i]) for every i in [0, n), each result (or NaN) written to out[i].
+  void run(const double* x, std::size_t n, double* out) { ring_.run(x, n, out); }
 
  private:
   SumRing ring_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,42 @@ class SumRing {
   std::optional<double> mean() const {
     if (filled_ < period_) return std::nullopt;
     return sum_ / static_cast<double>(period_);
+  }
+
+  // push(x[i]) then mean() for every i in [0, n), the mean (or NaN) written to out[i]. The ring
+  // index, count and running sum stay in registers with the same additions and re-summations,
+  // and the divisions run afterwards in a vectorisable pass of their own.
+  void run(const double* x, std::size_t n, double* out) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    std::size_t i = 0;
+    for (; i < n && filled_ < period_; ++i) {
+      push(x[i]);
+      out[i] = full() ? sum_ : nan;
+    }
+    const std::size_t p = period_;
+    const std::size_t cadence = 16 * p;
+    double* slots = slots_.data();
+    double sum = sum_;
+    std::size_t idx = idx_;
+    std::size_t since = since_resum_;
+    for (; i < n; ++i) {
+      const double v = x[i];
+      sum = sum + (v - slots[idx]);
+      slots[idx] = v;
+      if (++idx == p) idx = 0;
+      if (++since == cadence) [[unlikely]] {
+        idx_ = idx;
+        resum();
+        sum = sum_;
+        since = 0;
+      }
+      out[i] = sum;
+    }
+    sum_ = sum;
+    idx_ = idx;
+    since_resum_ = since;
+    const double pd = static_cast<double>(p);
+    for (std::size_t k = 0; k < n; ++k) out[k] = out[k] / pd;
   }
 
   // The value written `k` pushes ago (k = 0 is the newest); requires k < filled().

@@ -4,12 +4,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "core/smoothing.hpp"
 #include "quorva/indicators/records.hpp"
 
 namespace quorva::indicators {
+
+// max(H - L, |H - Cp|, |L - Cp|): all three are at least +0 for a valid bar, so which of equal
+// values is taken does not change a bit.
+inline double true_range(double h, double l, double cp) {
+  const double a = h - l;
+  const double b = std::fabs(h - cp);
+  const double c = std::fabs(l - cp);
+  const double m = a < b ? b : a;
+  return m < c ? c : m;
+}
 
 // H - L on the first bar, afterwards max(H - L, |H - Cp|, |L - Cp|).
 class TrueRangeState {
@@ -26,6 +37,10 @@ class TrueRangeState {
 
   bool has_prev() const { return has_prev_; }
   double prev_close() const { return prev_close_; }
+  void set_prev_close(double c) {
+    prev_close_ = c;
+    has_prev_ = true;
+  }
 
  private:
   bool has_prev_ = false;
@@ -39,6 +54,22 @@ class AtrState {
 
   std::optional<double> push(const Candle& bar) { return avg_.push(tr_.push(bar)); }
   bool ready() const { return avg_.ready(); }
+
+  // push() over columns of valid bars, each result (or NaN) written to out[i]. Once the average
+  // is seeded the true ranges are taken in one vectorisable pass and averaged in a second.
+  void run(const double* h, const double* l, const double* c, std::size_t n, double* out) {
+    std::size_t i = 0;
+    for (; i < n && !(avg_.ready() && tr_.has_prev()); ++i) {
+      const auto v = push(Candle{0, c[i], h[i], l[i], c[i], 0.0});
+      out[i] = v ? *v : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (i == n) return;
+    const std::size_t i0 = i;
+    out[i0] = true_range(h[i0], l[i0], tr_.prev_close());
+    for (i = i0 + 1; i < n; ++i) out[i] = true_range(h[i], l[i], c[i - 1]);
+    avg_.run_ready(out + i0, n - i0);
+    tr_.set_prev_close(c[n - 1]);
+  }
   double value() const { return avg_.value(); }
 
  private:

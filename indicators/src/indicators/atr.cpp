@@ -13,6 +13,10 @@ class Atr final : public BarSeries<Atr> {
   explicit Atr(std::size_t period) : atr_(period), period_(period) {}
 
   std::optional<double> step(const Candle& bar) { return atr_.push(bar); }
+  void run_valid(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    atr_.run((b.high ? b.high : b.close) + from, (b.low ? b.low : b.close) + from, b.close + from,
+             to - from, b.out + from);
+  }
   std::size_t warmup() const override { return period_; }
 
  private:

@@ -1,6 +1,7 @@
 // Kama: Kaufman's adaptive average. Over a window of n + 1 closes the efficiency ratio
 // ER = |x - oldest| / sum |consecutive differences| (0 when the sum is 0) sets the smoothing
 // constant sc = (ER * (f - s) + s)^2 between the fast and slow EMA constants.
+#include <array>
 #include <cmath>
 
 #include "core/series.hpp"
@@ -32,6 +33,47 @@ class Kama final : public CloseSeries<Kama> {
     value_ = sc * (x - prev) + prev;
     has_value_ = true;
     return value_;
+  }
+  // Once the window holds rows of the chunk alone: the absolute differences once, then every
+  // window's volatility summed in window order for many windows side by side (each sum takes
+  // its terms in the order the step takes them, so the bits agree), the smoothing constants in a
+  // vectorisable pass, and the recurrence alone left serial.
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    const std::size_t cap = closes_.capacity();
+    if (to - from < 2 * cap) {
+      step_closes(*this, b, from, to);
+      return;
+    }
+    const std::size_t n = cap - 1;
+    const std::size_t head = from + cap;
+    step_closes(*this, b, from, head);
+    const double* x = b.close;
+    std::array<double, kChunk> diffs;  // diffs[j - from] = |x[j] - x[j - 1]|
+    std::array<double, kChunk> sc;
+    for (std::size_t j = from + 1; j < to; ++j) diffs[j - from] = std::fabs(x[j] - x[j - 1]);
+    const std::size_t len = to - head;
+    for (std::size_t k = 0; k < len; ++k) sc[k] = 0.0;
+    for (std::size_t t = 0; t < n; ++t) {
+      const double* d = diffs.data() + (head - from) + t + 1 - n;
+      for (std::size_t k = 0; k < len; ++k) sc[k] += d[k];
+    }
+    for (std::size_t k = 0; k < len; ++k) {
+      const std::size_t i = head + k;
+      const double volatility = sc[k];
+      const double change = std::fabs(x[i] - x[i - n]);
+      const double er = volatility == 0.0 ? 0.0 : change / volatility;
+      const double a = er * (fast_ - slow_) + slow_;
+      sc[k] = a * a;
+    }
+    double value = value_;
+    for (std::size_t k = 0; k < len; ++k) {
+      const double xi = x[head + k];
+      value = sc[k] * (xi - value) + value;
+      b.out[head + k] = value;
+    }
+    value_ = value;
+    closes_.clear();
+    for (std::size_t i = to - cap; i < to; ++i) closes_.push(x[i]);
   }
   std::size_t warmup() const override { return closes_.capacity(); }
 

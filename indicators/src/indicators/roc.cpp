@@ -20,6 +20,25 @@ class RocBase : public CloseSeries<Derived> {
     if (base == 0.0) return 0.0;
     return Derived::ratio(x, base);
   }
+  // Once the window holds rows of the chunk alone, the base straight from the column; the
+  // window takes the chunk's last rows at the end.
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    Derived& d = static_cast<Derived&>(*this);
+    const std::size_t cap = closes_.capacity();
+    if (to - from < 2 * cap) {
+      step_closes(d, b, from, to);
+      return;
+    }
+    step_closes(d, b, from, from + cap);
+    const double* x = b.close;
+    const std::size_t p = cap - 1;
+    for (std::size_t i = from + cap; i < to; ++i) {
+      const double base = x[i - p];
+      b.out[i] = base == 0.0 ? 0.0 : Derived::ratio(x[i], base);
+    }
+    closes_.clear();
+    for (std::size_t i = to - cap; i < to; ++i) closes_.push(x[i]);
+  }
   std::size_t warmup() const override { return closes_.capacity(); }
 
  private:

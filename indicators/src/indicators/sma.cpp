@@ -12,6 +12,9 @@ class Sma final : public CloseSeries<Sma> {
   explicit Sma(std::size_t period) : state_(period) {}
 
   std::optional<double> step(double x) { return state_.push(x); }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    state_.run(b.close + from, to - from, b.out + from);
+  }
   std::size_t warmup() const override { return state_.ring().period(); }
 
  private:

@@ -1,9 +1,11 @@
 // WilliamsR: where the close sits below the highest high of the last `period` bars, against
 // the range to the lowest low, x -100; -50 when the range is 0.
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "core/series.hpp"
+#include "core/sliding_extremes.hpp"
 #include "core/window.hpp"
 #include "registry/factories.hpp"
 
@@ -26,6 +28,31 @@ class WilliamsR final : public BarSeries<WilliamsR> {
     });
     if (hh == ll) return -50.0;
     return (hh - bar.close) * -100.0 / (hh - ll);
+  }
+  // Once the window holds rows of the chunk alone, the extremes of every window at once from
+  // the columns; the window takes the chunk's last rows at the end.
+  void run_valid(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    const std::size_t cap = bars_.capacity();
+    if (cap > SlidingExtremes::kMaxPeriod || to - from < 2 * cap) {
+      step_bars(*this, b, from, to);
+      return;
+    }
+    const std::size_t head = from + cap;
+    step_bars(*this, b, from, head);
+    const double* h = b.high ? b.high : b.close;
+    const double* l = b.low ? b.low : b.close;
+    const double* c = b.close;
+    SlidingExtremes ext(cap);
+    double* lo = ext.scratch();
+    ext.max(h, head, to, b.out + head);
+    ext.min(l, head, to, lo);
+    for (std::size_t i = head; i < to; ++i) {
+      const double hh = b.out[i];
+      const double ll = lo[i - head];
+      b.out[i] = hh == ll ? -50.0 : (hh - c[i]) * -100.0 / (hh - ll);
+    }
+    bars_.clear();
+    for (std::size_t i = to - cap; i < to; ++i) bars_.push({h[i], l[i]});
   }
   std::size_t warmup() const override { return bars_.capacity(); }
 

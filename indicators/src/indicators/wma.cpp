@@ -12,6 +12,9 @@ class Wma final : public CloseSeries<Wma> {
   explicit Wma(std::size_t period) : state_(period), period_(period) {}
 
   std::optional<double> step(double x) { return state_.push(x); }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    state_.run(b.close + from, to - from, b.out + from);
+  }
   std::size_t warmup() const override { return period_; }
 
  private:
