@@ -148,7 +148,7 @@ def main() -> None:
     clusters = {}
     for n in (1, 2):
         cluster = LocalCluster(n_workers=n, threads_per_worker=1, processes=True,
-                               dashboard_address=None, silence_logs=logging.ERROR)
+                               dashboard_address=":0", silence_logs=logging.ERROR)
         clusters[n] = (cluster, Client(cluster))
     walls = {1: [], 2: []}
     cpus = {1: [], 2: []}

@@ -1,7 +1,8 @@
 """Scans on a Dask cluster, with the answer of one in-process scan.
 
-``scan(spec, data, client=...)`` takes a Dask DataFrame (or the path of a Parquet dataset) of long
-bars with a ``symbol`` column and runs the scan on the cluster's workers, one task per partition:
+``scan(spec, data, client=...)`` takes a Dask DataFrame (or the path of a Parquet dataset, read
+file by file with pyarrow on the workers) of long bars with a ``symbol`` column and runs the scan
+on the cluster's workers, one task per partition (or run of files):
 
 1. survey: each partition is read and checked as ``Screener.scan_columns`` reads a table; an
    independent scan also replays its symbols there, and the task returns their final states;
@@ -38,6 +39,32 @@ def _replay(spec: str, frame: Any, plan: bytes) -> Any:
     return Screener(spec).replay_columns(arrow_table(frame), plan)
 
 
+def _read_files(base: str, files: Sequence[str]) -> Any:
+    """Some files of a Parquet dataset, hive partition folders (``symbol=AAA/``) read as
+    columns, as one pyarrow table."""
+    import pyarrow.dataset as ds
+
+    return ds.dataset(list(files), format="parquet", partition_base_dir=base,
+                      partitioning=ds.partitioning(flavor="hive")).to_table()
+
+
+def _survey_files(spec: str, base: str, files: Sequence[str]) -> bytes:
+    return _survey(spec, _read_files(base, files))
+
+
+def _replay_files(spec: str, base: str, files: Sequence[str], plan: bytes) -> Any:
+    return _replay(spec, _read_files(base, files), plan)
+
+
+def _file_groups(base: str, tasks: int = 256) -> List[List[str]]:
+    """The dataset's files in order, in at most `tasks` runs of consecutive files."""
+    import pyarrow.dataset as ds
+
+    files = list(ds.dataset(base, format="parquet", partitioning="hive").files)
+    size = max(1, -(-len(files) // tasks))
+    return [files[i:i + size] for i in range(0, len(files), size)]
+
+
 def _numbered(frame: Any, start: int) -> Any:
     out = frame.copy()
     out[_ROW] = range(start, start + len(frame))
@@ -64,8 +91,7 @@ def _by_symbol(client: Any, frame: Any) -> Any:
     return numbered.shuffle("symbol", shuffle_method="tasks").map_partitions(_in_order, meta=frame._meta)
 
 
-def _run(client: Any, tasks: Sequence[Any], progress: bool) -> List[Any]:
-    futures = client.compute(list(tasks))
+def _run(client: Any, futures: List[Any], progress: bool) -> List[Any]:
     if progress:
         from distributed import progress as show
 
@@ -77,11 +103,29 @@ def _frame(data: Any) -> Any:
     import dask.dataframe as dd
 
     if isinstance(data, (str, os.PathLike)):
-        return dd.read_parquet(data)
+        return dd.read_parquet(os.fspath(data))
     if not isinstance(data, dd.DataFrame):
         raise TypeError(f"data must be a Dask DataFrame or the path of a Parquet dataset, "
                         f"not {type(data).__name__!r}")
     return data
+
+
+def _stages(client: Any, driver: Screener, survey: Any, replay: Any,
+            progress: bool) -> Optional[str]:
+    """Survey, plan, replay and merge, the per-shard stages given as functions returning
+    futures; the response, or None when a symbol spans two shards."""
+    surveys = _run(client, survey(), progress)
+    plan = driver.plan_shards(surveys)
+    if isinstance(plan, str):
+        return None if _SPLIT in plan else plan
+    states: List[Any] = []
+    if plan is not None:
+        # The plan goes once to every worker rather than once per task.
+        states = _run(client, replay(client.scatter(plan, broadcast=True)), progress)
+        failed = next((s for s in states if isinstance(s, str)), None)
+        if failed is not None:
+            return failed
+    return driver.merge_shards(surveys, states)
 
 
 def scan_response(spec: SpecLike, data: Any, client: Any = None, *,
@@ -97,30 +141,30 @@ def scan_response(spec: SpecLike, data: Any, client: Any = None, *,
         client = get_client()
     text = spec_text(spec)
     driver = _new_screener(spec)  # a bad specification raises here, before any task runs
+    if isinstance(data, (str, os.PathLike)):
+        # A dataset is read file by file with pyarrow on the workers, straight into columns.
+        base = os.fspath(data)
+        groups = _file_groups(base)
+        out = _stages(
+            client, driver,
+            lambda: [client.submit(_survey_files, text, base, g, pure=False) for g in groups],
+            lambda plan: [client.submit(_replay_files, text, base, g, plan, pure=False)
+                          for g in groups],
+            progress)
+        if out is not None:
+            return out
     frame = _frame(data)
 
-    def survey(frame: Any) -> List[bytes]:
-        return _run(client, [dask.delayed(_survey)(text, p) for p in frame.to_delayed()],
-                    progress)
+    def on(frame: Any) -> Any:
+        parts = frame.to_delayed()
+        return (lambda: client.compute([dask.delayed(_survey)(text, p) for p in parts]),
+                lambda plan: client.compute([dask.delayed(_replay)(text, p, plan)
+                                             for p in parts]))
 
-    surveys = survey(frame)
-    plan = driver.plan_shards(surveys)
-    if isinstance(plan, str) and _SPLIT in plan:
-        frame = _by_symbol(client, frame)
-        surveys = survey(frame)
-        plan = driver.plan_shards(surveys)
-    if isinstance(plan, str):
-        return plan
-    states: List[Any] = []
-    if plan is not None:
-        # The plan goes once to every worker rather than once per task.
-        shared = client.scatter(plan, broadcast=True)
-        states = _run(client, [dask.delayed(_replay)(text, p, shared)
-                               for p in frame.to_delayed()], progress)
-        failed = next((s for s in states if isinstance(s, str)), None)
-        if failed is not None:
-            return failed
-    return driver.merge_shards(surveys, states)
+    out = _stages(client, driver, *on(frame), progress)
+    if out is None:
+        out = _stages(client, driver, *on(_by_symbol(client, frame)), progress)
+    return out
 
 
 def scan(spec: SpecLike, data: Any, client: Any = None, *, progress: bool = False) -> ScanResult:

@@ -274,7 +274,8 @@ struct Fact {
   const char* reference = nullptr;
 };
 
-constexpr std::size_t kMemberSize = 8 + 8 + 8 + 1;
+constexpr std::size_t kFieldsSize = 8 + 8 + 1;
+constexpr std::size_t kMemberSize = 8 + kFieldsSize;
 constexpr std::size_t kPairSize = 16;
 
 // Columnar series never carry cross-sections, so a scan whose indicators read them is aligned.
@@ -336,8 +337,9 @@ std::string failed_survey(const Plan& plan, const Failure& f) {
   return std::move(w.out);
 }
 
-void put_member(Writer& w, std::int64_t time, const CrossSectionMember& m) {
-  w.put(time);
+// A member's fields: change, volume and its four flags (17 bytes); a survey's members are
+// preceded by their bar's time.
+void put_fields(Writer& w, const CrossSectionMember& m) {
   w.put(m.change);
   w.put(m.volume);
   const unsigned flags = (m.new_high ? 1u : 0u) | (m.new_low ? 2u : 0u) |
@@ -345,12 +347,11 @@ void put_member(Writer& w, std::int64_t time, const CrossSectionMember& m) {
   w.put(static_cast<std::uint8_t>(flags));
 }
 
-CrossSectionMember get_member(const char* p, std::int64_t& time) {
+CrossSectionMember get_fields(const char* p) {
   CrossSectionMember m;
-  std::memcpy(&time, p, 8);
-  std::memcpy(&m.change, p + 8, 8);
-  std::memcpy(&m.volume, p + 16, 8);
-  const auto flags = static_cast<std::uint8_t>(p[24]);
+  std::memcpy(&m.change, p, 8);
+  std::memcpy(&m.volume, p + 8, 8);
+  const auto flags = static_cast<std::uint8_t>(p[16]);
   m.new_high = flags & 1;
   m.new_low = flags & 2;
   m.above_average = flags & 4;
@@ -512,7 +513,10 @@ std::string survey_shard(const ScreenerEngine& engine, std::span<const ColumnEnt
         if (!first || f.key() < first->key()) first = std::move(f);
         break;
       }
-      if (plan.needs_sections) put_member(members, c.time[bar], m.value());
+      if (plan.needs_sections) {
+        members.put(c.time[bar]);
+        put_fields(members, m.value());
+      }
     }
   }
   if (first) return failed_survey(plan, *first);
@@ -589,14 +593,13 @@ Result<std::optional<std::string>, ScreenerError> plan_shards(
       market.members.clear();
       market.timestamp = all[i].time;
       for (; j < all.size() && all[j].time == all[i].time; ++j) {
-        std::int64_t t = 0;
-        market.members.push_back(get_member(all[j].member, t));
+        market.members.push_back(get_fields(all[j].member + 8));
       }
       if (!indicators::validate_cross_section(market)) {
         ++kept;
         sections.put(market.timestamp);
         sections.put<std::uint64_t>(market.members.size());
-        for (const CrossSectionMember& m : market.members) put_member(sections, 0, m);
+        for (const CrossSectionMember& m : market.members) put_fields(sections, m);
       }
       i = j;
     }
@@ -634,14 +637,11 @@ Result<std::string, ScreenerError> replay_shard(const ScreenerEngine& engine,
       CrossSection& s = sections.emplace_back();
       std::uint64_t count = 0;
       const char* at = nullptr;
-      if (!r.get(s.timestamp) || !r.get(count) || !r.block(count, kMemberSize, at)) {
+      if (!r.get(s.timestamp) || !r.get(count) || !r.block(count, kFieldsSize, at)) {
         return Err{corrupt()};
       }
       s.members.reserve(count);
-      for (std::uint64_t m = 0; m < count; ++m) {
-        std::int64_t unused = 0;
-        s.members.push_back(get_member(at + m * kMemberSize, unused));
-      }
+      for (std::uint64_t m = 0; m < count; ++m) s.members.push_back(get_fields(at + m * kFieldsSize));
       section_times.push_back(s.timestamp);
     }
   }
