@@ -87,12 +87,12 @@ def spec(universe, aligned: bool):
     return out
 
 
-def worker_cpu(client) -> float:
-    """Processor seconds used so far by every worker process of the cluster."""
+def worker_cpu(client) -> dict:
+    """Processor seconds used so far by each worker process of the cluster."""
     def used():
         r = resource.getrusage(resource.RUSAGE_SELF)
         return r.ru_utime + r.ru_stime
-    return sum(client.run(used).values())
+    return client.run(used)
 
 
 def main() -> None:
@@ -152,6 +152,7 @@ def main() -> None:
         clusters[n] = (cluster, Client(cluster))
     walls = {1: [], 2: []}
     cpus = {1: [], 2: []}
+    busiest = {1: [], 2: []}  # processor time of the busiest worker: the wall time when idle
     try:
         for n, (_, client) in clusters.items():  # warm up: imports and the first read
             assert qdask.scan_response(the_spec, path, client) == want
@@ -161,7 +162,10 @@ def main() -> None:
                 t0 = time.perf_counter()
                 out = qdask.scan_response(the_spec, path, client)
                 walls[n].append(time.perf_counter() - t0)
-                cpus[n].append(worker_cpu(client) - c0)
+                c1 = worker_cpu(client)
+                spent = [c1[w] - c0.get(w, 0.0) for w in c1]
+                cpus[n].append(sum(spent))
+                busiest[n].append(max(spent))
                 assert out == want, f"{n} workers: the answer differs from the in-process scan"
 
         # The byte form and the driver's stages, from one run's gathered bytes.
@@ -199,6 +203,9 @@ def main() -> None:
               f"{cpu:>10.2f} s{cpu / total * 1e9:>12.0f}{total / med[n] / 1e6:>10.2f}")
     print(f"speed-up of 2 workers over 1: x{statistics.median(ratios):.2f} (median of "
           f"{len(ratios)} interleaved pairs; each {', '.join(f'{r:.2f}' for r in ratios)})")
+    bound = statistics.median(a / b for a, b in zip(busiest[1], busiest[2]))
+    print(f"processor-time speed-up (1 worker's time / busiest of 2; the wall-time speed-up on "
+          f"an idle machine, tasks alone): x{bound:.2f}")
     survey_bytes = sum(map(len, surveys))
     line = f"survey bytes per symbol: {survey_bytes / args.symbols:.0f}"
     if states:

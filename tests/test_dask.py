@@ -304,3 +304,34 @@ def test_byte_arguments_are_checked():
         driver.merge_shards([], [1])
     assert driver.merge_shards([], []) == '{"matches":[],"scanned":0,"missing":[' + ",".join(
         f'"{s}"' for s in UNIVERSE) + '],"timeframe":"1m"}'
+
+
+def test_altered_bytes_never_crash_and_change_nothing():
+    # Bytes come over the network: any alteration gives an error response or, when the altered
+    # byte was a value, an answer; the driver and the shards stay usable either way.
+    frame = universe(9)
+    spec = full_spec("market_cross_section")
+    tables = shards(frame, GROUPS)
+    driver, surveys, plan, states = staged(spec, tables)
+    want = in_process(spec, frame)
+    rng = np.random.default_rng(9)
+    for _ in range(150):
+        which = int(rng.integers(3))
+        source = (surveys[int(rng.integers(len(surveys)))], plan,
+                  states[int(rng.integers(len(states)))])[which]
+        altered = bytearray(source)
+        for k in rng.integers(0, len(altered), int(rng.integers(1, 4))):
+            altered[k] = int(rng.integers(256))
+        if rng.random() < 0.3:
+            altered = altered[:int(rng.integers(len(altered)))]
+        if which == 0:
+            out = driver.merge_shards([bytes(altered) if s is source else s for s in surveys],
+                                      states)
+        elif which == 1:
+            out = Screener(json.dumps(spec)).replay_columns(tables[3], bytes(altered))
+            out = out if isinstance(out, str) else '{"ok":true}'
+        else:
+            out = driver.merge_shards(surveys, [bytes(altered) if s is source else s
+                                                for s in states])
+        assert isinstance(json.loads(out), dict)
+    assert driver.merge_shards(surveys, states) == want

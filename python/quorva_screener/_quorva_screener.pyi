@@ -1,6 +1,8 @@
 """The native module (`quorva_screener._quorva_screener`)."""
 
-from typing import Any, final
+from typing import Any, Optional, Sequence, Union, final
+
+Buffer = Union[bytes, bytearray, memoryview]
 
 __version__: str
 
@@ -29,6 +31,20 @@ class Screener:
     def feed_columns(self, symbol: str, table: Any) -> str:
         """Apply one live step per row of `table` to `symbol`, each with its row's side
         feeds, and return the response JSON: the meaning of "feed_batch" for plain bars."""
+    def survey_columns(self, data: Any) -> bytes:
+        """First stage of a scan split over shards of symbols (each symbol wholly in one
+        shard): read one shard's data like scan_columns and return its survey (for an
+        independent scan, with the final states)."""
+    def plan_shards(self, surveys: Sequence[Buffer]) -> Optional[Union[bytes, str]]:
+        """The plan from every shard's survey: bytes for replay_columns when the scan is
+        aligned, None when the surveys already hold the states, or the error response JSON of
+        the scan's failure."""
+    def replay_columns(self, data: Any, plan: Buffer) -> Union[bytes, str]:
+        """The final states of one shard's symbols under the plan (an error response JSON
+        when the plan or the data is refused)."""
+    def merge_shards(self, surveys: Sequence[Buffer], states: Sequence[Buffer]) -> str:
+        """The response JSON of the sharded scan: the text scan_columns gives over the union
+        of the shards."""
 
 def version() -> str:
     """The library version."""

@@ -41,11 +41,11 @@ def _replay(spec: str, frame: Any, plan: bytes) -> Any:
 
 def _read_files(base: str, files: Sequence[str]) -> Any:
     """Some files of a Parquet dataset, hive partition folders (``symbol=AAA/``) read as
-    columns, as one pyarrow table."""
+    columns, as one pyarrow table. On the task's own thread: Dask runs tasks side by side."""
     import pyarrow.dataset as ds
 
     return ds.dataset(list(files), format="parquet", partition_base_dir=base,
-                      partitioning=ds.partitioning(flavor="hive")).to_table()
+                      partitioning=ds.partitioning(flavor="hive")).to_table(use_threads=False)
 
 
 def _survey_files(spec: str, base: str, files: Sequence[str]) -> bytes:

@@ -642,6 +642,8 @@ Result<std::string, ScreenerError> replay_shard(const ScreenerEngine& engine,
       }
       s.members.reserve(count);
       for (std::uint64_t m = 0; m < count; ++m) s.members.push_back(get_fields(at + m * kFieldsSize));
+      // The driver keeps only sections that pass the checks; anything else was altered on the way.
+      if (indicators::validate_cross_section(s)) return Err{corrupt()};
       section_times.push_back(s.timestamp);
     }
   }
