@@ -482,8 +482,8 @@ def bench_growth(report: Report, repeats: int) -> None:
 
 def bench_others(report: Report, quick: bool) -> None:
     """The standalone measurements, run as they are and recorded verbatim: the scan's split
-    between reading and replay with the pool's speed-up, DataFrame conversion, and the
-    microstructure members over a million trades and books."""
+    between reading and replay with the pool's speed-up, DataFrame conversion, the
+    microstructure members over a million trades and books, and scans on a Dask cluster."""
     import subprocess
 
     runs = [
@@ -493,6 +493,8 @@ def bench_others(report: Report, quick: bool) -> None:
          ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
         ("Microstructure over trades and books", "benchmarks.microstructure",
          ["--steps", "20000", "--repeat", "1"] if quick else []),
+        ("Scans on a Dask cluster", "benchmarks.dask_scan",
+         ["--symbols", "100", "--bars", "500", "--files", "4", "--repeat", "1"] if quick else []),
     ]
     for title, module, extra in runs:
         out = subprocess.run([sys.executable, "-m", module, *extra], cwd=os.path.dirname(HERE),

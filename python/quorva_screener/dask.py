@@ -56,13 +56,12 @@ def _replay_files(spec: str, base: str, files: Sequence[str], plan: bytes) -> An
     return _replay(spec, _read_files(base, files), plan)
 
 
-def _file_groups(base: str, tasks: int = 256) -> List[List[str]]:
-    """The dataset's files in order, in at most `tasks` runs of consecutive files."""
+def _file_groups(base: str) -> List[List[str]]:
+    """The dataset's files in order, one task each: the layout of the files (one per symbol,
+    or runs of symbols) sets the size of the tasks."""
     import pyarrow.dataset as ds
 
-    files = list(ds.dataset(base, format="parquet", partitioning="hive").files)
-    size = max(1, -(-len(files) // tasks))
-    return [files[i:i + size] for i in range(0, len(files), size)]
+    return [[f] for f in ds.dataset(base, format="parquet", partitioning="hive").files]
 
 
 def _numbered(frame: Any, start: int) -> Any:
