@@ -172,8 +172,8 @@ def main() -> None:
         client = clusters[2][1]
         frame = dd.read_parquet(path)
         parts = frame.to_delayed()
-        surveys = client.gather(client.compute([dask.delayed(qdask._survey)(text, p)
-                                                for p in parts]))
+        surveys = [b for _, b in client.gather(client.compute(
+            [dask.delayed(qdask._survey)(text, p) for p in parts]))]
         driver = Screener(text)
         t0 = time.perf_counter()
         plan = driver.plan_shards(surveys)

@@ -155,6 +155,19 @@ def first_close(frame, symbol, value):
     return out
 
 
+def no_symbol(frame, row):
+    out = frame.astype({"symbol": object})
+    out.loc[row, "symbol"] = None
+    return out
+
+
+def repeat_time(frame, symbol, k):
+    out = frame.copy()
+    rows = out.index[out["symbol"] == symbol]
+    out.loc[rows[k], "time"] = out.loc[rows[k - 1], "time"]
+    return out
+
+
 @pytest.mark.parametrize("case, make, error", [
     # The first bar of a point-and-figure chart cannot have a close of 0; of two such symbols
     # the one whose first bar comes first on the timeline is reported, wherever it sits.
@@ -163,10 +176,15 @@ def first_close(frame, symbol, value):
     ("feed not supplied", None,
      "indicator Beta needs the reference feed, which this scan does not supply"),
     ("evaluator cannot be built", None, "unknown indicator: Sma(0): "),
+    # Rows named in messages count from the start of the whole table, not of the partition.
+    ("time not ascending", lambda f: repeat_time(f, "S09", 20),
+     "parse: S09: column 'time' is not strictly ascending at row "),
+    ("symbol missing", lambda f: no_symbol(f, len(f) - 5),
+     "parse: column 'symbol' holds a null at row "),
 ])
 def test_failures_are_the_in_process_failures(client, case, make, error):
     frame = universe(5)
-    if case == "breadth first bar":
+    if make is not None:
         spec = full_spec("market_cross_section")
         frame = make(frame)
     elif case == "feed not supplied":

@@ -406,11 +406,30 @@ PyObject* bytes_of(const std::string& b) {
 PyObject* screener_survey_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                                   PyObject* kwnames) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
-  PyObject* data = bind_one("Screener.survey_columns", "data", args, nargs, kwnames);
-  if (!data || !claim(self)) return nullptr;
+  PyObject* data = nullptr;
+  PyObject* first = nullptr;
+  if (nargs + (kwnames ? PyTuple_GET_SIZE(kwnames) : 0) >= 2) {
+    if (!bind_two("Screener.survey_columns", "data", "first_row", args, nargs, kwnames, data,
+                  first)) {
+      return nullptr;
+    }
+  } else if (!(data = bind_one("Screener.survey_columns", "data", args, nargs, kwnames))) {
+    return nullptr;
+  }
+  long long first_row = 0;
+  if (first) {
+    first_row = PyLong_AsLongLong(first);
+    if (first_row == -1 && PyErr_Occurred()) return nullptr;
+    if (first_row < 0) {
+      PyErr_SetString(PyExc_ValueError, "first_row must not be negative");
+      return nullptr;
+    }
+  }
+  if (!claim(self)) return nullptr;
   PyObject* result = nullptr;
   try {
     qb::ColumnInput in;
+    in.first_row = first_row;
     std::optional<qs::ScreenerError> whole;
     if (qb::read_scan_columns(data, self->engine->spec().universe, in, whole) ==
         qb::ReadStatus::Ok) {
@@ -537,9 +556,11 @@ PyMethodDef kScreenerMethods[] = {
     {"survey_columns",
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_survey_columns)),
      METH_FASTCALL | METH_KEYWORDS,
-     "survey_columns($self, data)\n--\n\nFirst stage of a scan split over shards of symbols (each "
-     "symbol wholly in one\nshard): reads one shard's data like scan_columns and returns its "
-     "survey as bytes\n(for an independent scan, with the final states)."},
+     "survey_columns($self, data, first_row=0)\n--\n\nFirst stage of a scan split over shards "
+     "of symbols (each symbol wholly in one\nshard): reads one shard's data like scan_columns "
+     "and returns its survey as bytes\n(for an independent scan, with the final states). "
+     "`first_row` is the row of the whole\ntable at which the shard starts: messages naming a "
+     "row count from it."},
     {"plan_shards",
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_plan_shards)),
      METH_FASTCALL | METH_KEYWORDS,

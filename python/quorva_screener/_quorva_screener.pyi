@@ -31,10 +31,11 @@ class Screener:
     def feed_columns(self, symbol: str, table: Any) -> str:
         """Apply one live step per row of `table` to `symbol`, each with its row's side
         feeds, and return the response JSON: the meaning of "feed_batch" for plain bars."""
-    def survey_columns(self, data: Any) -> bytes:
+    def survey_columns(self, data: Any, first_row: int = 0) -> bytes:
         """First stage of a scan split over shards of symbols (each symbol wholly in one
         shard): read one shard's data like scan_columns and return its survey (for an
-        independent scan, with the final states)."""
+        independent scan, with the final states). `first_row` is the row of the whole table at
+        which the shard starts: messages naming a row count from it."""
     def plan_shards(self, surveys: Sequence[Buffer]) -> Optional[Union[bytes, str]]:
         """The plan from every shard's survey: bytes for replay_columns when the scan is
         aligned, None when the surveys already hold the states, or the error response JSON of

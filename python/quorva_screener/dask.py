@@ -20,7 +20,7 @@ first, keeping each symbol's rows in their order. Needs ``dask[dataframe]`` and 
 from __future__ import annotations
 
 import os
-from typing import Any, List, Optional, Sequence
+from typing import Any, List, Optional, Sequence, Tuple
 
 from ._frames import ScanResult, SpecLike, _new_screener, arrow_table, spec_text
 from ._quorva_screener import Screener
@@ -31,8 +31,9 @@ _SPLIT = "is in more than one shard"
 _ROW = "__quorva_row"
 
 
-def _survey(spec: str, frame: Any) -> bytes:
-    return Screener(spec).survey_columns(arrow_table(frame))
+def _survey(spec: str, frame: Any, first_row: int = 0) -> Tuple[int, bytes]:
+    table = arrow_table(frame)
+    return table.num_rows, Screener(spec).survey_columns(table, first_row)
 
 
 def _replay(spec: str, frame: Any, plan: bytes) -> Any:
@@ -48,8 +49,9 @@ def _read_files(base: str, files: Sequence[str]) -> Any:
                       partitioning=ds.partitioning(flavor="hive")).to_table(use_threads=False)
 
 
-def _survey_files(spec: str, base: str, files: Sequence[str]) -> bytes:
-    return _survey(spec, _read_files(base, files))
+def _survey_files(spec: str, base: str, files: Sequence[str],
+                  first_row: int = 0) -> Tuple[int, bytes]:
+    return _survey(spec, _read_files(base, files), first_row)
 
 
 def _replay_files(spec: str, base: str, files: Sequence[str], plan: bytes) -> Any:
@@ -109,14 +111,27 @@ def _frame(data: Any) -> Any:
     return data
 
 
-def _stages(client: Any, driver: Screener, survey: Any, replay: Any,
-            progress: bool) -> Optional[str]:
+def _stages(client: Any, driver: Screener, survey: Any, replay: Any, progress: bool,
+            in_order: bool = True) -> Optional[str]:
     """Survey, plan, replay and merge, the per-shard stages given as functions returning
-    futures; the response, or None when a symbol spans two shards."""
-    surveys = _run(client, survey(), progress)
+    futures; the response, or None when a symbol spans two shards. ``survey(starts)`` takes each
+    shard's first row in the whole table (None: 0 for all), ``replay(plan)`` the plan."""
+    shards = _run(client, survey(None), progress)
+    surveys = [b for _, b in shards]
     plan = driver.plan_shards(surveys)
     if isinstance(plan, str):
-        return None if _SPLIT in plan else plan
+        if _SPLIT in plan:
+            return None
+        if in_order and len(shards) > 1:
+            # A failure may name a row, counted from the start of the whole table: survey again
+            # with each shard's first row (the failing case only pays for it).
+            starts, total = [], 0
+            for rows, _ in shards:
+                starts.append(total)
+                total += rows
+            surveys = [b for _, b in _run(client, survey(starts), progress)]
+            plan = driver.plan_shards(surveys)
+        return plan
     states: List[Any] = []
     if plan is not None:
         # The plan goes once to every worker rather than once per task.
@@ -146,7 +161,9 @@ def scan_response(spec: SpecLike, data: Any, client: Any = None, *,
         groups = _file_groups(base)
         out = _stages(
             client, driver,
-            lambda: [client.submit(_survey_files, text, base, g, pure=False) for g in groups],
+            lambda starts: [client.submit(_survey_files, text, base, g,
+                                          starts[i] if starts else 0, pure=False)
+                            for i, g in enumerate(groups)],
             lambda plan: [client.submit(_replay_files, text, base, g, plan, pure=False)
                           for g in groups],
             progress)
@@ -156,13 +173,17 @@ def scan_response(spec: SpecLike, data: Any, client: Any = None, *,
 
     def on(frame: Any) -> Any:
         parts = frame.to_delayed()
-        return (lambda: client.compute([dask.delayed(_survey)(text, p) for p in parts]),
+        return (lambda starts: client.compute([
+                    dask.delayed(_survey)(text, p, starts[i] if starts else 0)
+                    for i, p in enumerate(parts)]),
                 lambda plan: client.compute([dask.delayed(_replay)(text, p, plan)
                                              for p in parts]))
 
     out = _stages(client, driver, *on(frame), progress)
     if out is None:
-        out = _stages(client, driver, *on(_by_symbol(client, frame)), progress)
+        # Regrouped, a symbol's rows no longer sit at their rows in the table: a failure names
+        # rows of its partition.
+        out = _stages(client, driver, *on(_by_symbol(client, frame)), progress, in_order=False)
     return out
 
 
