@@ -144,7 +144,7 @@ def test_parquet_dataset_partitioned_by_symbol(client, tmp_path):
     # The dataset gives the symbol back as a category; the answer does not change.
     want = in_process(spec, frame)
     assert qdask.scan_response(spec, str(tmp_path / "bars"), client) == want
-    result = qdask.scan(spec, tmp_path / "bars", client, progress=False)
+    result = qdask.scan(spec, tmp_path / "bars", client, progress=True)
     assert result.raw == want and result.missing == ["S12", "S13", "S14"]
 
 

@@ -40,12 +40,24 @@ def _replay(spec: str, frame: Any, plan: bytes) -> Any:
     return Screener(spec).replay_columns(arrow_table(frame), plan)
 
 
+def _filesystem(base: str) -> Tuple[Any, str]:
+    """The filesystem of a dataset path or URI (s3://, gs://, file://) and the path within."""
+    from pyarrow import fs
+
+    try:
+        return fs.FileSystem.from_uri(base)
+    except (ValueError, TypeError):  # a relative local path
+        return fs.LocalFileSystem(), os.path.abspath(base)
+
+
 def _read_files(base: str, files: Sequence[str]) -> Any:
     """Some files of a Parquet dataset, hive partition folders (``symbol=AAA/``) read as
     columns, as one pyarrow table. On the task's own thread: Dask runs tasks side by side."""
     import pyarrow.dataset as ds
 
-    return ds.dataset(list(files), format="parquet", partition_base_dir=base,
+    filesystem, root = _filesystem(base)
+    return ds.dataset(list(files), filesystem=filesystem, format="parquet",
+                      partition_base_dir=root,
                       partitioning=ds.partitioning(flavor="hive")).to_table(use_threads=False)
 
 
@@ -63,7 +75,9 @@ def _file_groups(base: str) -> List[List[str]]:
     or runs of symbols) sets the size of the tasks."""
     import pyarrow.dataset as ds
 
-    return [[f] for f in ds.dataset(base, format="parquet", partitioning="hive").files]
+    filesystem, root = _filesystem(base)
+    return [[f] for f in ds.dataset(root, filesystem=filesystem, format="parquet",
+                                    partitioning="hive").files]
 
 
 def _numbered(frame: Any, start: int) -> Any:
@@ -158,6 +172,8 @@ def scan_response(spec: SpecLike, data: Any, client: Any = None, *,
     if isinstance(data, (str, os.PathLike)):
         # A dataset is read file by file with pyarrow on the workers, straight into columns.
         base = os.fspath(data)
+        if "://" not in base:
+            base = os.path.abspath(base)  # the workers may run elsewhere
         groups = _file_groups(base)
         out = _stages(
             client, driver,
