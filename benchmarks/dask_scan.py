@@ -95,6 +95,37 @@ def worker_cpu(client) -> dict:
     return client.run(used)
 
 
+def timed(fn, *args):
+    """Runs a task's function; the worker it ran on and the processor time of its thread."""
+    from distributed import get_worker
+
+    t0 = time.thread_time()
+    fn(*args)
+    return get_worker().address, time.thread_time() - t0
+
+
+def task_times(client, text, path, aligned):
+    """Processor time of the scan's tasks alone (survey, and replay when aligned), summed per
+    worker: what the workers' event loops and the machine's load leave out."""
+    from quorva_screener import dask as qdask
+
+    groups = qdask._file_groups(path)
+    futures = [client.submit(timed, qdask._survey_files, text, path, g, pure=False)
+               for g in groups]
+    if aligned:
+        from quorva_screener import Screener
+
+        surveys = client.gather([client.submit(qdask._survey_files, text, path, g, pure=False)
+                                 for g in groups])
+        plan = Screener(text).plan_shards([b for _, b in surveys])
+        futures += [client.submit(timed, qdask._replay_files, text, path, g, plan, pure=False)
+                    for g in groups]
+    per_worker = {}
+    for worker, cpu in client.gather(futures):
+        per_worker[worker] = per_worker.get(worker, 0.0) + cpu
+    return per_worker
+
+
 def main() -> None:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--symbols", type=int, default=2000)
@@ -168,6 +199,9 @@ def main() -> None:
                 busiest[n].append(max(spent))
                 assert out == want, f"{n} workers: the answer differs from the in-process scan"
 
+        tasks = {n: task_times(client, text, os.path.abspath(path), args.aligned)
+                 for n, (_, client) in clusters.items()}
+
         # The byte form and the driver's stages, from one run's gathered bytes.
         client = clusters[2][1]
         frame = dd.read_parquet(path)
@@ -204,8 +238,12 @@ def main() -> None:
     print(f"speed-up of 2 workers over 1: x{statistics.median(ratios):.2f} (median of "
           f"{len(ratios)} interleaved pairs; each {', '.join(f'{r:.2f}' for r in ratios)})")
     bound = statistics.median(a / b for a, b in zip(busiest[1], busiest[2]))
-    print(f"processor-time speed-up (1 worker's time / busiest of 2; the wall-time speed-up on "
-          f"an idle machine, tasks alone): x{bound:.2f}")
+    print(f"processor-time speed-up (1 worker's time / busiest of 2, whole worker processes): "
+          f"x{bound:.2f}")
+    alone = sum(tasks[1].values()) / max(tasks[2].values())
+    print(f"the tasks alone: {sum(tasks[1].values()):.2f} s on 1 worker; on 2, "
+          f"{' + '.join(f'{v:.2f}' for v in tasks[2].values())} s; speed-up bound x{alone:.2f} "
+          f"(the wall-time speed-up on an idle machine, scheduling aside)")
     survey_bytes = sum(map(len, surveys))
     line = f"survey bytes per symbol: {survey_bytes / args.symbols:.0f}"
     if states:
