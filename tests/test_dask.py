@@ -169,10 +169,13 @@ def repeat_time(frame, symbol, k):
 
 
 @pytest.mark.parametrize("case, make, error", [
-    # The first bar of a point-and-figure chart cannot have a close of 0; of two such symbols
-    # the one whose first bar comes first on the timeline is reported, wherever it sits.
+    # The first bar of a point-and-figure chart cannot have a close of 0.
     ("breadth first bar", lambda f: first_close(first_close(f, "S11", 0.0), "S01", 0.0),
      "bad spec: breadth point-and-figure: invalid period: box_size must be finite and positive"),
+    # The column checks of every symbol come before the breadth of any: the fault of a later
+    # partition wins over the breadth failure of an earlier one.
+    ("checks before breadth", lambda f: repeat_time(first_close(f, "S01", 0.0), "S09", 20),
+     "parse: S09: column 'time' is not strictly ascending at row "),
     ("feed not supplied", None,
      "indicator Beta needs the reference feed, which this scan does not supply"),
     ("evaluator cannot be built", None, "unknown indicator: Sma(0): "),

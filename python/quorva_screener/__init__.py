@@ -10,7 +10,8 @@ For notebooks: :func:`scan` takes a spec and a mapping from symbol to DataFrame
 whose ``.matches`` is a DataFrame; :class:`LiveScreener` adds ``feed(symbol,
 frame)`` and ``evaluate()``; :mod:`quorva_screener.spec` writes specifications
 with small constructors. The ``quorva-screener`` command line offers ``scan``,
-``demo``, ``indicators`` and ``plot``.
+``demo``, ``indicators`` and ``plot``. :mod:`quorva_screener.dask` runs the same
+scan on a Dask cluster (imported on demand; needs dask and distributed).
 """
 
 from ._quorva_screener import Screener, version, __version__
