@@ -561,7 +561,7 @@ def bench_others(report: Report, quick: bool) -> None:
     between reading and replay with the pool's speed-up, DataFrame conversion, the
     microstructure members over a million trades and books, and the columnar entry (frames to a
     ranked result against pandas/polars + TA-Lib, a Parquet folder through the command line,
-    the worker pool, peak memory)."""
+    the worker pool, peak memory), and scans on a Dask cluster."""
     import subprocess
 
     runs = [
@@ -573,6 +573,8 @@ def bench_others(report: Report, quick: bool) -> None:
          ["--steps", "20000", "--repeat", "1"] if quick else []),
         ("Columns straight into the engine", "benchmarks.columnar",
          ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
+        ("Scans on a Dask cluster", "benchmarks.dask_scan",
+         ["--symbols", "100", "--bars", "500", "--files", "4", "--repeat", "1"] if quick else []),
     ]
     for title, module, extra in runs:
         out = subprocess.run([sys.executable, "-m", module, *extra], cwd=os.path.dirname(HERE),

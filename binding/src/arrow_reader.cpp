@@ -424,15 +424,19 @@ bool is_text(const Column& c) {
 namespace {
 
 std::string_view string_slot(std::string_view format, const ArrowArray& a, std::int64_t slot) {
+  // Offsets are read byte-wise: buffers that arrive through pickling (a Dask partition) need
+  // not be aligned.
   if (format == "u") {
-    const auto* offsets = static_cast<const std::int32_t*>(a.buffers[1]);
-    const char* data = static_cast<const char*>(a.buffers[2]);
-    return {data + offsets[slot], static_cast<std::size_t>(offsets[slot + 1] - offsets[slot])};
+    const auto* offsets = static_cast<const std::byte*>(a.buffers[1]);
+    const std::int32_t begin = load<std::int32_t>(offsets + slot * 4);
+    const std::int32_t end = load<std::int32_t>(offsets + (slot + 1) * 4);
+    return {static_cast<const char*>(a.buffers[2]) + begin, static_cast<std::size_t>(end - begin)};
   }
   if (format == "U") {
-    const auto* offsets = static_cast<const std::int64_t*>(a.buffers[1]);
-    const char* data = static_cast<const char*>(a.buffers[2]);
-    return {data + offsets[slot], static_cast<std::size_t>(offsets[slot + 1] - offsets[slot])};
+    const auto* offsets = static_cast<const std::byte*>(a.buffers[1]);
+    const std::int64_t begin = load<std::int64_t>(offsets + slot * 8);
+    const std::int64_t end = load<std::int64_t>(offsets + (slot + 1) * 8);
+    return {static_cast<const char*>(a.buffers[2]) + begin, static_cast<std::size_t>(end - begin)};
   }
   // A string view: 16 bytes per value; up to 12 bytes inline, else a buffer index and offset.
   const auto* view = static_cast<const std::byte*>(a.buffers[1]) + slot * 16;

@@ -430,8 +430,9 @@ std::int64_t table_row(std::span<const Rows> rows, std::size_t k) {
 class SeriesReader {
  public:
   SeriesReader(const Table& t, const std::string& symbol, std::span<const Rows> rows,
-               std::int64_t length, Store& store)
-      : t_(t), symbol_(symbol), rows_(rows), length_(length), store_(store) {}
+               std::int64_t length, Store& store, std::int64_t first_row)
+      : t_(t), symbol_(symbol), rows_(rows), length_(length), store_(store),
+        first_row_(first_row) {}
 
   std::optional<qs::ScreenerError> read(qs::ColumnSeries& out) {
     const Column* time = t_.find("time");
@@ -503,7 +504,7 @@ class SeriesReader {
   std::optional<qs::ScreenerError> doubles_over(const Column& c, std::span<const Rows> rows,
                                                 std::span<const double>& out) {
     if (auto f = read_doubles(c, rows, store_, out)) {
-      if (f->kind == ReadFault::Null) return fault(Fault::Null, {symbol_, c.name, text(f->row)});
+      if (f->kind == ReadFault::Null) return fault(Fault::Null, {symbol_, c.name, text(first_row_ + f->row)});
       return fault(Fault::WrongType, {symbol_, c.name, c.type_name, "numbers"});
     }
     return std::nullopt;
@@ -520,8 +521,9 @@ class SeriesReader {
   std::optional<qs::ScreenerError> times(const Column& c, std::span<const std::int64_t>& out) {
     if (auto f = read_times(c, rows_, store_, out)) {
       switch (f->kind) {
-        case ReadFault::Null: return fault(Fault::Null, {symbol_, "time", text(f->row)});
-        case ReadFault::TimeRange: return fault(Fault::TimeRange, {symbol_, text(f->row)});
+        case ReadFault::Null: return fault(Fault::Null, {symbol_, "time", text(first_row_ + f->row)});
+        case ReadFault::TimeRange:
+          return fault(Fault::TimeRange, {symbol_, text(first_row_ + f->row)});
         case ReadFault::Type:
           return fault(Fault::WrongType,
                        {symbol_, "time", c.type_name, "integer milliseconds or timestamps"});
@@ -530,7 +532,8 @@ class SeriesReader {
     for (std::size_t i = 1; i < out.size(); ++i) {
       if (out[i] <= out[i - 1]) {
         return fault(Fault::TimeOrder,
-                     {symbol_, text(table_row(rows_, i)), text(out[i]), text(out[i - 1])});
+                     {symbol_, text(first_row_ + table_row(rows_, i)), text(out[i]),
+                      text(out[i - 1])});
       }
     }
     return std::nullopt;
@@ -558,7 +561,7 @@ class SeriesReader {
       std::span<const std::int64_t> stamps;
       if (auto f = read_times(*ts, rows_, store_, stamps)) {
         if (f->kind == ReadFault::Null)
-          return fault(Fault::Null, {symbol_, "deriv_timestamp", text(f->row)});
+          return fault(Fault::Null, {symbol_, "deriv_timestamp", text(first_row_ + f->row)});
         return fault(Fault::WrongType,
                      {symbol_, "deriv_timestamp", ts->type_name, "integer timestamps"});
       }
@@ -578,11 +581,12 @@ class SeriesReader {
   std::span<const Rows> rows_;
   std::int64_t length_;  // rows of the whole table
   Store& store_;
+  std::int64_t first_row_;  // added to the rows named in messages
 };
 
-void read_entry(const Table& t, std::span<const Rows> rows, std::int64_t length, Store& store,
+void read_entry(const Table& t, std::span<const Rows> rows, std::int64_t length, ColumnInput& in,
                 qs::ColumnEntry& entry) {
-  SeriesReader reader(t, entry.symbol, rows, length, store);
+  SeriesReader reader(t, entry.symbol, rows, length, in.store, in.first_row);
   entry.fault = reader.read(entry.series);
 }
 
@@ -642,7 +646,7 @@ ReadStatus read_scan_columns(PyObject* data, const std::vector<std::string>& uni
       }
       const std::int64_t length = table_length(t);
       const Rows all{0, length};
-      read_entry(t, std::span<const Rows>(&all, 1), length, in.store, entry);
+      read_entry(t, std::span<const Rows>(&all, 1), length, in, entry);
     }
     return ReadStatus::Ok;
   }
@@ -674,7 +678,7 @@ ReadStatus read_scan_columns(PyObject* data, const std::vector<std::string>& uni
   for (const Piece& p : symbols->pieces) {
     for (std::int64_t k = 0; k < p.length; ++k, ++row) {
       if (!p.valid(k)) {
-        whole = fault(Fault::SymbolNull, {text(row)});
+        whole = fault(Fault::SymbolNull, {text(in.first_row + row)});
         return ReadStatus::Ok;
       }
       const std::string_view s = text_at(*symbols, p, k);
@@ -691,7 +695,7 @@ ReadStatus read_scan_columns(PyObject* data, const std::vector<std::string>& uni
     if (!members.count(symbol)) continue;
     qs::ColumnEntry& entry = in.entries.emplace_back();
     entry.symbol = std::string(symbol);
-    read_entry(t, rows, length, in.store, entry);
+    read_entry(t, rows, length, in, entry);
   }
   return ReadStatus::Ok;
 }
@@ -710,7 +714,7 @@ ReadStatus read_feed_columns(const std::string& symbol, PyObject* table, ColumnI
   if (st != ReadStatus::Ok) return st;
   const std::int64_t length = table_length(t);
   const Rows all{0, length};
-  read_entry(t, std::span<const Rows>(&all, 1), length, in.store, entry);
+  read_entry(t, std::span<const Rows>(&all, 1), length, in, entry);
   return ReadStatus::Ok;
 }
 

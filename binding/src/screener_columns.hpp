@@ -32,6 +32,9 @@ class ColumnInput {
   std::deque<Py_buffer> buffers;
   std::vector<PyObject*> refs;  // objects whose memory the views read
   Store store;
+  // The row of a larger table at which this data starts (a shard of it): messages naming a row
+  // count from there.
+  std::int64_t first_row = 0;
 };
 
 enum class ReadStatus { Ok, NotData, PythonError };

@@ -6,13 +6,16 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "guard.hpp"
 #include "quorva/screener/engine.hpp"
 #include "screener_columns.hpp"
 #include "quorva/screener/protocol.hpp"
+#include "quorva/screener/shards.hpp"
 #include "quorva/screener/spec_reader.hpp"
 #include "quorva/screener/version.hpp"
 
@@ -412,6 +415,129 @@ PyObject* screener_explain(PyObject* obj, PyObject* const* args, Py_ssize_t narg
   return result;
 }
 
+// ---- the sharded scan ----
+
+// Views of bytes-like objects (bytes, bytearray, memoryview), held until destroyed.
+class ByteViews {
+ public:
+  ByteViews() = default;
+  ByteViews(const ByteViews&) = delete;
+  ByteViews& operator=(const ByteViews&) = delete;
+  ~ByteViews() {
+    for (Py_buffer& b : buffers_) PyBuffer_Release(&b);
+  }
+
+  bool add(PyObject* obj, const char* name) {
+    Py_buffer b;
+    if (PyObject_GetBuffer(obj, &b, PyBUF_SIMPLE) != 0) {
+      PyErr_Clear();
+      PyErr_Format(PyExc_TypeError, "%s: expected bytes, not '%s'", name, Py_TYPE(obj)->tp_name);
+      return false;
+    }
+    buffers_.push_back(b);
+    views.emplace_back(static_cast<const char*>(b.buf), static_cast<std::size_t>(b.len));
+    return true;
+  }
+
+  bool add_all(PyObject* seq, const char* name) {
+    if (PyBytes_Check(seq) || PyByteArray_Check(seq) || PyMemoryView_Check(seq) ||
+        PyUnicode_Check(seq)) {
+      PyErr_Format(PyExc_TypeError, "%s: expected a sequence of bytes, not '%s'", name,
+                   Py_TYPE(seq)->tp_name);
+      return false;
+    }
+    PyObject* fast = PySequence_Fast(seq, "");
+    if (!fast) {
+      PyErr_Clear();
+      PyErr_Format(PyExc_TypeError, "%s: expected a sequence of bytes, not '%s'", name,
+                   Py_TYPE(seq)->tp_name);
+      return false;
+    }
+    const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+    buffers_.reserve(static_cast<std::size_t>(n));
+    bool ok = true;
+    for (Py_ssize_t i = 0; ok && i < n; ++i) ok = add(PySequence_Fast_GET_ITEM(fast, i), name);
+    Py_DECREF(fast);
+    return ok;
+  }
+
+  std::vector<std::string_view> views;
+
+ private:
+  std::vector<Py_buffer> buffers_;
+};
+
+PyObject* bytes_of(const std::string& b) {
+  return PyBytes_FromStringAndSize(b.data(), static_cast<Py_ssize_t>(b.size()));
+}
+
+PyObject* screener_survey_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                                  PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* data = nullptr;
+  PyObject* first = nullptr;
+  if (nargs + (kwnames ? PyTuple_GET_SIZE(kwnames) : 0) >= 2) {
+    if (!bind_two("Screener.survey_columns", "data", "first_row", args, nargs, kwnames, data,
+                  first)) {
+      return nullptr;
+    }
+  } else if (!(data = bind_one("Screener.survey_columns", "data", args, nargs, kwnames))) {
+    return nullptr;
+  }
+  long long first_row = 0;
+  if (first) {
+    first_row = PyLong_AsLongLong(first);
+    if (first_row == -1 && PyErr_Occurred()) return nullptr;
+    if (first_row < 0) {
+      PyErr_SetString(PyExc_ValueError, "first_row must not be negative");
+      return nullptr;
+    }
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    qb::ColumnInput in;
+    in.first_row = first_row;
+    std::optional<qs::ScreenerError> whole;
+    if (qb::read_scan_columns(data, self->engine->spec().universe, in, whole) ==
+        qb::ReadStatus::Ok) {
+      const qs::ScreenerEngine& engine = *self->engine;
+      result = bytes_of(qb::without_lock([&] { return qs::survey_shard(engine, in.entries, whole); }));
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
+PyObject* screener_plan_shards(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                               PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* surveys = bind_one("Screener.plan_shards", "surveys", args, nargs, kwnames);
+  if (!surveys || !claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    ByteViews in;
+    if (in.add_all(surveys, "surveys")) {
+      const qs::ScreenerEngine& engine = *self->engine;
+      auto plan = qb::without_lock([&] { return qs::plan_shards(engine, in.views); });
+      if (!plan) {
+        result = response_text(qs::error_response(plan.error()));
+      } else if (!plan.value()) {
+        Py_INCREF(Py_None);
+        result = Py_None;
+      } else {
+        result = bytes_of(*plan.value());
+      }
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
 // One live bar from plain numbers, without JSON: the fast path of LiveScreener.feed.
 PyObject* screener_feed_bar(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                             PyObject* kwnames) {
@@ -466,6 +592,67 @@ PyObject* screener_feed_bar(PyObject* obj, PyObject* const* args, Py_ssize_t nar
   return result;
 }
 
+PyObject* screener_replay_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                                  PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* data = nullptr;
+  PyObject* plan_obj = nullptr;
+  if (!bind_two("Screener.replay_columns", "data", "plan", args, nargs, kwnames, data, plan_obj)) {
+    return nullptr;
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    ByteViews plan;
+    qb::ColumnInput in;
+    std::optional<qs::ScreenerError> whole;
+    if (plan.add(plan_obj, "plan") &&
+        qb::read_scan_columns(data, self->engine->spec().universe, in, whole) ==
+            qb::ReadStatus::Ok) {
+      if (whole) {
+        result = response_text(qs::error_response(*whole));
+      } else {
+        const qs::ScreenerEngine& engine = *self->engine;
+        auto states =
+            qb::without_lock([&] { return qs::replay_shard(engine, in.entries, plan.views[0]); });
+        result = states ? bytes_of(states.value()) : response_text(qs::error_response(states.error()));
+      }
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
+PyObject* screener_merge_shards(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
+                                PyObject* kwnames) {
+  auto* self = reinterpret_cast<PyScreener*>(obj);
+  PyObject* surveys = nullptr;
+  PyObject* states = nullptr;
+  if (!bind_two("Screener.merge_shards", "surveys", "states", args, nargs, kwnames, surveys,
+                states)) {
+    return nullptr;
+  }
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    ByteViews s, t;
+    if (s.add_all(surveys, "surveys") && t.add_all(states, "states")) {
+      const qs::ScreenerEngine& engine = *self->engine;
+      const std::string response = qb::without_lock([&] {
+        auto r = qs::merge_shards(engine, s.views, t.views);
+        return r ? qs::write_result(r.value()) : qs::error_response(r.error());
+      });
+      result = response_text(response);
+    }
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
 PyMethodDef kScreenerMethods[] = {
     {"command",
      reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(qb::entry<screener_command>)),
@@ -504,6 +691,31 @@ PyMethodDef kScreenerMethods[] = {
      "feed_bar($self, symbol, time, open, high, low, close, volume=0.0)\n--\n\nApply one live "
      "bar without side feeds and return the response JSON: the\nmeaning of \"feed\" with that "
      "candle, without the JSON text."},
+    {"survey_columns",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_survey_columns)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "survey_columns($self, data, first_row=0)\n--\n\nFirst stage of a scan split over shards "
+     "of symbols (each symbol wholly in one\nshard): reads one shard's data like scan_columns "
+     "and returns its survey as bytes\n(for an independent scan, with the final states). "
+     "`first_row` is the row of the whole\ntable at which the shard starts: messages naming a "
+     "row count from it."},
+    {"plan_shards",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_plan_shards)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "plan_shards($self, surveys)\n--\n\nThe plan of a sharded scan from every shard's survey: "
+     "bytes for replay_columns\nwhen the scan is aligned, None when the surveys already hold the "
+     "states, or the\nerror response JSON (str) of the scan's failure."},
+    {"replay_columns",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_replay_columns)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "replay_columns($self, data, plan)\n--\n\nThe final states of one shard's symbols under the "
+     "plan, as bytes (an error\nresponse JSON str when the plan or the data is refused)."},
+    {"merge_shards",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(screener_merge_shards)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "merge_shards($self, surveys, states)\n--\n\nThe response JSON of the sharded scan: the "
+     "same text as scan_columns over the\nunion of the shards. `states` are the replay_columns "
+     "outputs (empty when\nplan_shards returned None)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

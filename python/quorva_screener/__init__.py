@@ -13,7 +13,9 @@ with small constructors. :func:`explain` (and ``ScanResult.explain``,
 ``LiveScreener.explain``) shows why a symbol matched or not, node by node. The
 ``quorva-screener`` command line offers ``scan``, ``explain``, ``demo``, ``indicators``
 and ``plot``. ``indicators.describe(name)`` explains one indicator;
-:mod:`quorva_screener.talib` offers TA-Lib-style functions.
+:mod:`quorva_screener.talib` offers TA-Lib-style functions;
+:mod:`quorva_screener.dask` runs the same scan on a Dask cluster (imported on demand; needs
+dask and distributed).
 """
 
 from ._quorva_screener import Screener, version, __version__

@@ -1,6 +1,8 @@
 """The native module (`quorva_screener._quorva_screener`)."""
 
-from typing import Any, final
+from typing import Any, Optional, Sequence, Union, final
+
+Buffer = Union[bytes, bytearray, memoryview]
 
 __version__: str
 
@@ -44,6 +46,21 @@ class Screener:
                  close: float, volume: float = 0.0, /) -> str:
         """Apply one live bar without side feeds and return the response JSON: the
         meaning of "feed" with that candle, without the JSON text."""
+    def survey_columns(self, data: Any, first_row: int = 0) -> bytes:
+        """First stage of a scan split over shards of symbols (each symbol wholly in one
+        shard): read one shard's data like scan_columns and return its survey (for an
+        independent scan, with the final states). `first_row` is the row of the whole table at
+        which the shard starts: messages naming a row count from it."""
+    def plan_shards(self, surveys: Sequence[Buffer]) -> Optional[Union[bytes, str]]:
+        """The plan from every shard's survey: bytes for replay_columns when the scan is
+        aligned, None when the surveys already hold the states, or the error response JSON of
+        the scan's failure."""
+    def replay_columns(self, data: Any, plan: Buffer) -> Union[bytes, str]:
+        """The final states of one shard's symbols under the plan (an error response JSON
+        when the plan or the data is refused)."""
+    def merge_shards(self, surveys: Sequence[Buffer], states: Sequence[Buffer]) -> str:
+        """The response JSON of the sharded scan: the text scan_columns gives over the union
+        of the shards."""
 
 def version() -> str:
     """The library version."""

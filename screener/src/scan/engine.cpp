@@ -182,6 +182,8 @@ void ScreenerEngine::reset() { impl_->live.clear(); }
 
 void ScreenerEngine::set_workers(unsigned workers) { impl_->workers = workers; }
 
+const Plan& ScreenerEngine::plan() const { return *impl_->plan; }
+
 std::optional<ScreenerError> ScreenerEngine::validate_feeds(const std::string& symbol,
                                                             const StepFeeds& feeds) const {
   return check_step_feeds(symbol, feeds);

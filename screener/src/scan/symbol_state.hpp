@@ -53,6 +53,8 @@ class SymbolState {
   }
 
  private:
+  friend class StateCodec;  // the byte form of a final state (the records a decision reads)
+
   // Where one evaluator's values go; the suffix -> slot mapping of its outputs is resolved on
   // its first yield, since `outputs()` publishes a fixed list of static suffix texts.
   struct Entry {

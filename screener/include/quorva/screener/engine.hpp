@@ -21,6 +21,8 @@
 
 namespace quorva::screener {
 
+struct Plan;
+
 struct ScanMatch {
   std::string symbol;
   bool matched = true;
@@ -129,6 +131,9 @@ class ScreenerEngine {
   // Number of worker threads used by independent scans (0, the default: one per processor the
   // calling thread may run on, by its affinity mask).
   void set_workers(unsigned workers);
+
+  // The specification as compiled for the engine (read by the sharded scan).
+  const Plan& plan() const;
 
  private:
   struct Impl;
