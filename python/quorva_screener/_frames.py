@@ -325,6 +325,48 @@ def to_series(symbol: str, frame: Any) -> Any:
     return series
 
 
+_PLAIN_COLUMNS = ("time",) + PRICE_COLUMNS + ("volume",)
+
+
+def _plain_frame(frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """The common pandas or polars frame read as NumPy views with no further work: exactly the
+    columns time (int64), open, high, low, close and optionally volume (float64), every price and
+    volume finite and the times strictly increasing. None for anything else, which the general
+    reading handles (and names the fault of)."""
+    module = _module(frame)
+    if module == "pandas" and hasattr(frame, "columns"):
+        get = frame.__getitem__
+
+        def plain(column: Any, dtype: Any) -> bool:
+            return column.dtype == dtype
+    elif module == "polars" and hasattr(frame, "get_column"):
+        import polars as pl
+
+        get = frame.get_column
+        kinds = {np.int64: pl.Int64, np.float64: pl.Float64}
+
+        def plain(column: Any, dtype: Any) -> bool:
+            return column.dtype == kinds[dtype] and column.null_count() == 0
+    else:
+        return None
+    names = list(frame.columns)
+    if len(set(names)) != len(names) or not all(n in _PLAIN_COLUMNS for n in names) or \
+            not all(n in names for n in _PLAIN_COLUMNS[:5]):
+        return None
+    out: Dict[str, np.ndarray] = {}
+    for name in names:
+        column = get(name)
+        if not plain(column, np.int64 if name == "time" else np.float64):
+            return None
+        values = column.to_numpy()
+        if name != "time" and not np.isfinite(values).all():
+            return None
+        out[name] = values
+    if (np.diff(out["time"]) <= 0).any():
+        return None
+    return out
+
+
 def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     """One symbol's frame as the columns ``Screener.scan_columns`` and ``feed_columns`` read:
     time in milliseconds, prices as float64, the same rows as ``to_series`` keeps, and the
@@ -333,6 +375,9 @@ def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     only the JSON commands take."""
     if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
         return None
+    plain = _plain_frame(frame)
+    if plain is not None:
+        return plain
     f = _read_frame(symbol, frame)
     if f.sides:
         return None
