@@ -99,6 +99,15 @@ DtypeInfo dtype_info(PyObject* obj) {
 
 // A NumPy column of texts (str, bytes or objects), factorised: the distinct texts and one int64
 // index per row.
+// The one piece of a column held in a 1-D buffer.
+Piece piece_of(const Py_buffer& view) {
+  Piece p;
+  p.values = static_cast<const std::byte*>(view.buf);
+  p.stride = view.strides ? view.strides[0] : view.itemsize;
+  p.length = view.shape ? view.shape[0] : view.len / view.itemsize;
+  return p;
+}
+
 ReadStatus text_column(ColumnInput& in, PyObject* obj, const std::string& dtype_name,
                        Column& out) {
   PyObject* numpy = PyImport_ImportModule("numpy");
@@ -163,11 +172,7 @@ ReadStatus text_column(ColumnInput& in, PyObject* obj, const std::string& dtype_
   }
   in.refs.push_back(codes);
   in.buffers.push_back(view);
-  Piece p;
-  p.values = static_cast<const std::byte*>(view.buf);
-  p.stride = view.strides ? view.strides[0] : view.itemsize;
-  p.length = view.shape ? view.shape[0] : view.len / view.itemsize;
-  out.add(p);
+  out.add(piece_of(view));
   return ReadStatus::Ok;
 }
 
@@ -215,11 +220,7 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
         in.buffers.push_back(view);
         out.type = c->type;
         out.type_name = c->name;
-        Piece p;
-        p.values = static_cast<const std::byte*>(view.buf);
-        p.stride = view.strides ? view.strides[0] : view.itemsize;
-        p.length = view.shape ? view.shape[0] : view.len / view.itemsize;
-        out.add(p);
+        out.add(piece_of(view));
         return ReadStatus::Ok;
       }
       PyBuffer_Release(&view);
@@ -290,11 +291,7 @@ ReadStatus buffer_column(ColumnInput& in, const std::string& name, PyObject* obj
     out.unit_div = div;
     out.type_name = dtype_name;
   }
-  Piece p;
-  p.values = static_cast<const std::byte*>(b.buf);
-  p.stride = b.strides ? b.strides[0] : b.itemsize;
-  p.length = b.shape ? b.shape[0] : b.len / b.itemsize;
-  out.add(p);
+  out.add(piece_of(b));
   return ReadStatus::Ok;
 }
 

@@ -70,15 +70,7 @@ struct Accepted {
 };
 
 StepContext context(const Accepted& a, std::size_t i) {
-  const SymbolSeries& s = *a.series;
-  StepContext ctx;
-  ctx.candle = a.candle(i);
-  if (a.reference) ctx.reference = (*a.reference)[i];
-  if (s.derivs) ctx.deriv = &(*s.derivs)[i];
-  if (s.books) ctx.book = &(*s.books)[i];
-  if (s.trades) ctx.trades = (*s.trades)[i];
-  if (s.sections) ctx.section = &(*s.sections)[i];
-  return ctx;
+  return step_context(a.candle(i), a.reference, *a.series, i);
 }
 
 // Whether a series is whole candle columns with no side feed: its replay can run each

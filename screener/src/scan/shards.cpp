@@ -282,15 +282,7 @@ constexpr std::size_t kPairSize = 16;
 bool aligned_scan(const Plan& plan) { return plan.reference.has_value() || plan.needs_sections; }
 
 StepContext context(const ColumnSeries& c, std::size_t i) {
-  const SymbolSeries& s = c.sides;
-  StepContext ctx;
-  ctx.candle = c.candle(i);
-  if (c.reference) ctx.reference = (*c.reference)[i];
-  if (s.derivs) ctx.deriv = &(*s.derivs)[i];
-  if (s.books) ctx.book = &(*s.books)[i];
-  if (s.trades) ctx.trades = (*s.trades)[i];
-  if (s.sections) ctx.section = &(*s.sections)[i];
-  return ctx;
+  return step_context(c.candle(i), c.reference, c.sides, i);
 }
 
 std::optional<ScreenerError> check_feeds(const Plan& plan, const ColumnSeries& c, bool aligned) {

@@ -9,6 +9,19 @@
 
 namespace quorva::screener {
 
+indicators::StepContext step_context(const Candle& candle,
+                                     const std::optional<std::span<const double>>& reference,
+                                     const SymbolSeries& sides, std::size_t i) {
+  indicators::StepContext ctx;
+  ctx.candle = candle;
+  if (reference) ctx.reference = (*reference)[i];
+  if (sides.derivs) ctx.deriv = &(*sides.derivs)[i];
+  if (sides.books) ctx.book = &(*sides.books)[i];
+  if (sides.trades) ctx.trades = (*sides.trades)[i];
+  if (sides.sections) ctx.section = &(*sides.sections)[i];
+  return ctx;
+}
+
 namespace {
 
 constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@
 #include "scan/plan.hpp"
 
 namespace quorva::screener {
+
+// The step of bar `i` of a series: its candle, the reference close when the series has one, and
+// the side feeds the series carries.
+indicators::StepContext step_context(const Candle& candle,
+                                     const std::optional<std::span<const double>>& reference,
+                                     const SymbolSeries& sides, std::size_t i);
 
 class SymbolState {
  public:
