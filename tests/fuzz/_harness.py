@@ -7,6 +7,7 @@ e.g. -max_total_time=60 -rss_limit_mb=4096 build/fuzz/corpus/<target>
 
 import glob
 import os
+import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -19,6 +20,29 @@ if not _pkg and glob.glob(os.path.join(ROOT, "python", "quorva_screener", "_quor
 for p in ([_pkg] if _pkg else []) + [HERE]:
     if p not in sys.path:
         sys.path.insert(0, p)
+
+
+class Draw:
+    """Decisions read from the fuzzer's bytes (and a seeded random stream once they run out)."""
+
+    def __init__(self, data):
+        self.data, self.i = data, 0
+        self.rng = random.Random(data)
+
+    def byte(self):
+        if self.i < len(self.data):
+            self.i += 1
+            return self.data[self.i - 1]
+        return self.rng.randrange(256)
+
+    def int(self, n):
+        return (self.byte() | self.byte() << 8) % n if n > 0 else 0
+
+    def pick(self, items):
+        return items[self.int(len(items))]
+
+    def chance(self, k):
+        return self.int(k) == 0
 
 
 def _instrument_own_modules(atheris):

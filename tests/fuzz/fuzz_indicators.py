@@ -4,7 +4,6 @@ conversion callbacks (`__float__`, `__index__`, `__bool__`) empty the containers
 raise, columns of the wrong dtype, misaligned, strided or of mismatched lengths, and huge sizes.
 Every call must either answer or raise an ordinary Python exception; the interpreter must live."""
 
-import random
 import warnings
 
 import numpy as np
@@ -27,25 +26,7 @@ class Boom(Exception):
     """Raised by a hostile callback."""
 
 
-class Draw:
-    def __init__(self, data):
-        self.data, self.i = data, 0
-        self.rng = random.Random(data)
-
-    def byte(self):
-        if self.i < len(self.data):
-            self.i += 1
-            return self.data[self.i - 1]
-        return self.rng.randrange(256)
-
-    def int(self, n):
-        return (self.byte() | self.byte() << 8) % n if n > 0 else 0
-
-    def pick(self, items):
-        return items[self.int(len(items))]
-
-    def chance(self, k):
-        return self.int(k) == 0
+Draw = _harness.Draw
 
 
 class Hostile:

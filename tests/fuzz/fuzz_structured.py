@@ -6,7 +6,6 @@ keep answering."""
 
 import json
 import math
-import random
 
 import _harness
 import seeds
@@ -20,28 +19,8 @@ SPECIAL = [0.0, -0.0, 1e-308, 5e-324, 1e308, -1.0, 1.0, 2.0**53, -2.0**63, 0.5, 
 NASTY = [float("nan"), float("inf"), float("-inf")]
 
 
-class Draw:
-    """Decisions read from the fuzzer's bytes (and a seeded random stream once they run out)."""
-
-    def __init__(self, data):
-        self.data = data
-        self.i = 0
-        self.rng = random.Random(data)
-
-    def byte(self):
-        if self.i < len(self.data):
-            self.i += 1
-            return self.data[self.i - 1]
-        return self.rng.randrange(256)
-
-    def int(self, n):
-        return (self.byte() | self.byte() << 8) % n if n > 0 else 0
-
-    def pick(self, items):
-        return items[self.int(len(items))]
-
-    def chance(self, k):
-        return self.int(k) == 0
+class Draw(_harness.Draw):
+    """The shared decisions, and the prices these targets draw."""
 
     def real(self):
         r = self.int(8)
