@@ -22,6 +22,10 @@ constexpr StopTable kStop;
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The powers of ten that a double holds exactly.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -229,7 +233,85 @@ bool Cursor::skip_string() {
   }
 }
 
-bool Cursor::number(Number& out) { return scan_number(false, &out); }
+// The common numbers, read with the position in a register: at most 19 digits in all (so the
+// significand cannot overflow), an exponent of at most 4 digits, and a value that one correctly
+// rounded operation gives (an exact significand and an exact power of ten). Anything else, and
+// every malformed number, is read again from its first byte by the complete reader below, which
+// gives the same double for every number both accept (both round to nearest) and words the
+// failures.
+bool Cursor::number(Number& out) {
+  const char* const s = b_ + p_;
+  const char* const e = b_ + n_;
+  const char* q = s;
+  const bool neg = *q == '-';
+  q += neg;
+  const char* const d0 = q;
+  std::uint64_t w = 0;
+  if (q < e && *q >= '1' && *q <= '9') {
+    do {
+      w = w * 10 + static_cast<std::uint64_t>(*q - '0');
+      ++q;
+    } while (q < e && is_digit(*q));
+  } else if (q < e && *q == '0') {
+    ++q;
+    if (q < e && is_digit(*q)) return scan_number(false, &out);
+  } else {
+    return scan_number(false, &out);
+  }
+  long digits = q - d0;
+  long exp10 = 0;
+  bool fractional = false;
+  if (q < e && *q == '.') {
+    ++q;
+    const char* const f0 = q;
+    while (q < e && is_digit(*q)) {
+      w = w * 10 + static_cast<std::uint64_t>(*q - '0');
+      ++q;
+    }
+    if (q == f0) return scan_number(false, &out);
+    exp10 = -(q - f0);
+    digits += q - f0;
+    fractional = true;
+  }
+  if (q < e && (*q == 'e' || *q == 'E')) {
+    ++q;
+    bool eneg = false;
+    if (q < e && (*q == '+' || *q == '-')) eneg = *q++ == '-';
+    const char* const x0 = q;
+    long x = 0;
+    while (q < e && is_digit(*q)) {
+      x = x * 10 + (*q - '0');
+      ++q;
+    }
+    if (q == x0 || q - x0 > 4) return scan_number(false, &out);
+    exp10 += eneg ? -x : x;
+    fractional = true;
+  }
+  if (digits > 19) return scan_number(false, &out);
+  if (!fractional) {
+    if (!neg) {
+      out.type = Type::UInt;
+      out.u = w;
+    } else if (w == 0) {
+      out.type = Type::Float;
+      out.d = -0.0;
+    } else if (w <= (std::uint64_t{1} << 63)) {
+      out.type = Type::Int;
+      out.i = static_cast<std::int64_t>(0 - w);
+    } else {
+      return scan_number(false, &out);
+    }
+    p_ = static_cast<std::size_t>(q - b_);
+    return true;
+  }
+  if (w > (std::uint64_t{1} << 53) || exp10 < -22 || exp10 > 22) return scan_number(false, &out);
+  double d = static_cast<double>(w);
+  d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+  out.type = Type::Float;
+  out.d = neg ? -d : d;
+  p_ = static_cast<std::size_t>(q - b_);
+  return true;
+}
 bool Cursor::skip_number() { return scan_number(true, nullptr); }
 
 bool Cursor::scan_number(bool skip, Number* out) {
@@ -325,9 +407,6 @@ bool Cursor::scan_number(bool skip, Number* out) {
   }
   // Exact significand and a power of ten that is itself exact: one correctly rounded
   // operation gives the nearest double.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (full_exact && full <= (std::uint64_t{1} << 53) && exp10 >= -22 && exp10 <= 22) {
     double d = static_cast<double>(full);
     d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
