@@ -1,8 +1,12 @@
 // The JSON parser: one recursive descent bounded by the nesting limit (the 128th bracket fails
 // before any deeper call is made, so hostile nesting cannot exhaust the stack), building a flat
 // preorder node array. Objects keep a slice of a shared member table.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "json/cursor.hpp"
 #include "quorva/screener/json.hpp"
@@ -200,6 +204,36 @@ void Parser::close_object(std::uint32_t idx, std::size_t base) {
   node.c.end = static_cast<std::uint32_t>(doc_.nodes_.size());
   node.c.members = start;
   stack_.resize(base);
+}
+
+namespace {
+constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+std::size_t mapped_length(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* BlockStorage::allocate(std::size_t bytes) {
+  if (bytes < kLargeBlock) return ::operator new(bytes);
+  const std::size_t len = mapped_length(bytes);
+  void* raw = mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  // Keep the 2 MiB-aligned part of the mapping only.
+  const auto base = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (base + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > base) munmap(raw, aligned - base);
+  const std::uintptr_t tail = base + len + kHugePage - (aligned + len);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + len), tail);
+  madvise(reinterpret_cast<void*>(aligned), len, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void BlockStorage::release(void* p, std::size_t bytes) noexcept {
+  if (bytes < kLargeBlock) {
+    ::operator delete(p);
+    return;
+  }
+  munmap(p, mapped_length(bytes));
 }
 
 Document::Document() = default;

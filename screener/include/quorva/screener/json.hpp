@@ -90,6 +90,29 @@ std::string position_suffix(std::string_view text, std::int64_t at);
 // "{message} at line L column C".
 std::string positioned(std::string_view message, std::string_view text, std::int64_t at);
 
+// Storage for the large arrays of a document: blocks of 8 MiB and more are mapped on their own,
+// aligned to 2 MiB and marked for transparent huge pages, so that filling the node array of a
+// large text takes one page fault per 2 MiB rather than one per 4 KiB; smaller ones come from
+// the heap.
+struct BlockStorage {
+  static void* allocate(std::size_t bytes);
+  static void release(void* p, std::size_t bytes) noexcept;
+};
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockStorage::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { BlockStorage::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class Document {
  public:
   struct Container {
@@ -130,7 +153,7 @@ class Document {
  private:
   friend class Builder;
   friend class Parser;
-  std::vector<Node> nodes_;
+  std::vector<Node, BlockAllocator<Node>> nodes_;
   std::vector<Member> members_;
   std::unique_ptr<char[]> arena_;  // decoded strings
   bool normalised_ = true;
