@@ -275,6 +275,26 @@ bool Builder::value(std::size_t& pos, int depth, std::uint32_t& index, SyntaxErr
   return true;
 }
 
+bool Builder::member(std::string_view key, std::size_t& pos, int depth, SyntaxError& err) {
+  doc_.nodes_.clear();
+  doc_.members_.clear();
+  arena_pos_ = doc_.arena_.get();
+  Document::Node object;
+  object.type = Type::Object;
+  object.n = 1;
+  object.u = 0;
+  doc_.nodes_.push_back(object);
+  std::uint32_t index = 0;
+  if (!value(pos, depth - 1, index, err)) return false;
+  // After the members of any object inside the value.
+  const auto slot = static_cast<std::uint32_t>(doc_.members_.size());
+  doc_.members_.push_back({key.data(), static_cast<std::uint32_t>(key.size()), index});
+  auto& node = doc_.nodes_[0];
+  node.c.end = static_cast<std::uint32_t>(doc_.nodes_.size());
+  node.c.members = slot;
+  return true;
+}
+
 // ---- values ----
 
 std::optional<Value> Value::find(std::string_view key) const {

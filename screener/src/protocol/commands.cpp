@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "feeds/convert.hpp"
+#include "protocol/scan_read.hpp"
 #include "quorva/indicators/text.hpp"
 #include "quorva/screener/json.hpp"
 #include "quorva/screener/protocol.hpp"
@@ -137,6 +138,13 @@ std::string error_response(const ScreenerError& error) {
 }
 
 std::string run_command(ScreenerEngine& engine, std::string_view cmd_json) {
+  // A large scan reads its data on the worker threads when every part of it reads cleanly;
+  // otherwise (and for every other command) the text is read serially below.
+  if (auto data = read_scan_in_parallel(cmd_json, reading_workers())) {
+    auto result = engine.scan(std::move(*data));
+    if (!result) return error_response(result.error());
+    return write_result(result.value());
+  }
   json::Document doc;
   if (auto e = json::Document::parse(cmd_json, doc)) {
     return error_response(ScreenerError::parse(json::positioned(e->message, cmd_json, e->at)));

@@ -190,6 +190,10 @@ class Builder {
   // Parses one value starting at byte `pos` with `depth` levels of nesting still allowed;
   // returns its node index, advancing `pos` past it.
   [[nodiscard]] bool value(std::size_t& pos, int depth, std::uint32_t& index, SyntaxError& err);
+  // Parses the value of one object member starting at byte `pos` into an object of that one
+  // member named `key` (which must outlive the document), as the root of a document emptied
+  // first: a reader of a long object's members can convert each alone, as a small document.
+  [[nodiscard]] bool member(std::string_view key, std::size_t& pos, int depth, SyntaxError& err);
 
  private:
   std::string_view text_;

@@ -1,0 +1,256 @@
+// The "data" of a large scan command read on several threads. The object is cut into runs of
+// members at guessed member boundaries; each thread parses and converts the members of its run,
+// one small document per member, and stops at the next run's first key. A guess is only a guess
+// (the bytes `],"` also occur inside a series object): the split holds when the thread before a
+// run, reading from the true start, stops exactly on that run's first key, since from there every
+// thread reads what a serial reader would. Any failure, or a seam that does not hold, gives
+// nothing, and the caller reads the whole text serially.
+#include "protocol/scan_read.hpp"
+
+#include <sched.h>
+
+#include <exception>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "feeds/convert.hpp"
+#include "json/cursor.hpp"
+#include "quorva/screener/json.hpp"
+
+namespace quorva::screener {
+
+namespace {
+
+using json::Cursor;
+
+// Bytes of "data" each thread gets at least, and how far past a cut a member boundary is looked
+// for.
+constexpr std::size_t kMinRun = std::size_t{16} << 10;
+constexpr std::size_t kSearch = std::size_t{1} << 20;
+// Nesting still allowed at a member of the top-level object, whose own bracket is the first.
+constexpr int kMemberDepth = json::kMaxDepth - 1;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// Reads a key at the cursor (on its opening quote); a key with escapes is decoded into `buf`.
+[[nodiscard]] bool read_key(Cursor& cur, std::vector<char>& buf, std::string_view& key) {
+  cur.eat();
+  Cursor probe = cur;
+  if (!probe.skip_string()) return false;
+  buf.resize(probe.pos() - cur.pos() + 1);
+  char* arena = buf.data();
+  return cur.string(arena, key);
+}
+
+// The first plausible member start at or after `from`: a quote after `,` after `]` or `}`
+// (whitespace between allowed), closing a short plain key that a colon and `[` or `{` follow.
+std::size_t find_boundary(std::string_view text, std::size_t from) {
+  const std::size_t n = text.size();
+  const std::size_t last = from + kSearch < n ? from + kSearch : n;
+  for (std::size_t q = from; q < last; ++q) {
+    if (text[q] != '"') continue;
+    std::size_t b = q;
+    while (b > 0 && is_ws(text[b - 1])) --b;
+    if (b == 0 || text[b - 1] != ',') continue;
+    --b;
+    while (b > 0 && is_ws(text[b - 1])) --b;
+    if (b == 0 || (text[b - 1] != ']' && text[b - 1] != '}')) continue;
+    std::size_t k = q + 1;
+    while (k < n && k - q < 256 && text[k] != '"' && text[k] != '\\' &&
+           static_cast<unsigned char>(text[k]) >= 0x20) {
+      ++k;
+    }
+    if (k >= n || text[k] != '"') continue;
+    ++k;
+    while (k < n && is_ws(text[k])) ++k;
+    if (k >= n || text[k] != ':') continue;
+    ++k;
+    while (k < n && is_ws(text[k])) ++k;
+    if (k < n && (text[k] == '[' || text[k] == '{')) return q;
+  }
+  return kNone;
+}
+
+// One run of members of "data".
+struct Run {
+  explicit Run(std::size_t first) : begin(first) {}
+  std::size_t begin;         // its first key (the first run: just after the opening brace)
+  std::size_t stop = kNone;  // the next run's first key
+  bool ok = false;
+  bool closed = false;  // it met the closing brace
+  std::size_t end = 0;  // the key it stopped on, or one past the closing brace
+  ScanData data;
+};
+
+void read_run(std::string_view text, Run& run, bool first) {
+  json::Document doc;
+  json::Builder builder(text, doc, true);
+  Cursor cur(text, run.begin);
+  std::vector<char> key_buf;
+  std::string err;
+  int c = cur.skip_ws();
+  if (first && c == '}') {
+    cur.eat();
+    run.closed = run.ok = true;
+    run.end = cur.pos();
+    return;
+  }
+  for (;;) {
+    if (c != '"') return;
+    if (cur.pos() >= run.stop) {
+      run.ok = true;
+      run.end = cur.pos();
+      return;
+    }
+    std::string_view key;
+    if (!read_key(cur, key_buf, key)) return;
+    if (cur.skip_ws() != ':') return;
+    cur.eat();
+    std::size_t pos = cur.pos();
+    json::SyntaxError syntax{nullptr, 0};
+    if (!builder.member(key, pos, kMemberDepth, syntax)) return;
+    cur.set_pos(pos);
+    ScanData one;
+    if (!feeds::read_scan_data(doc.root(), one, err)) return;
+    run.data.push_back(std::move(one.front()));
+    c = cur.skip_ws();
+    if (c == ',') {
+      cur.eat();
+      c = cur.skip_ws();
+      continue;
+    }
+    if (c != '}') return;
+    cur.eat();
+    run.closed = run.ok = true;
+    run.end = cur.pos();
+    return;
+  }
+}
+
+void read_run_safely(std::string_view text, Run& run, bool first) {
+  try {
+    read_run(text, run, first);
+  } catch (...) {
+    run.ok = false;
+  }
+}
+
+// The "data" object whose opening brace is at `at`; `end` is set one past its closing brace.
+std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigned workers,
+                                  std::size_t& end) {
+  const std::size_t span = text.size() - at;
+  const std::size_t most = span / kMinRun;
+  const unsigned count = static_cast<unsigned>(most < workers ? most : workers);
+  if (count < 2) return std::nullopt;
+  std::vector<Run> runs;
+  runs.reserve(count);
+  runs.emplace_back(at + 1);
+  for (unsigned k = 1; k < count; ++k) {
+    const std::size_t cut = at + span / count * k;
+    const std::size_t b = find_boundary(text, cut);
+    if (b != kNone && b > runs.back().begin) runs.emplace_back(b);
+  }
+  if (runs.size() < 2) return std::nullopt;
+  for (std::size_t k = 0; k + 1 < runs.size(); ++k) runs[k].stop = runs[k + 1].begin;
+
+  std::vector<std::thread> threads;
+  std::size_t started = 1;
+  try {
+    threads.reserve(runs.size() - 1);
+    for (; started < runs.size(); ++started) {
+      threads.emplace_back(read_run_safely, text, std::ref(runs[started]), false);
+    }
+  } catch (...) {
+    // A thread that cannot be started leaves its run to this one.
+  }
+  read_run_safely(text, runs[0], true);
+  for (std::size_t k = started; k < runs.size(); ++k) read_run_safely(text, runs[k], false);
+  for (std::thread& t : threads) t.join();
+
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const Run& r = runs[k];
+    const bool last = k + 1 == runs.size();
+    if (!r.ok || r.closed != last || (!last && r.end != runs[k + 1].begin)) return std::nullopt;
+  }
+  end = runs.back().end;
+  std::size_t total = 0;
+  for (const Run& r : runs) total += r.data.size();
+  ScanData out;
+  out.reserve(total);
+  for (Run& r : runs) {
+    for (auto& entry : r.data) out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+}  // namespace
+
+unsigned reading_workers() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
+
+std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned workers) {
+  if (workers < 2 || text.size() < 2 * kMinRun) return std::nullopt;
+  Cursor cur(text);
+  if (cur.skip_ws() != '{') return std::nullopt;
+  cur.eat();
+  // The other members, parsed with the serial parser; only "cmd" is looked at.
+  json::Document top;
+  json::Builder builder(text, top, false);
+  std::vector<char> key_buf;
+  std::optional<std::uint32_t> cmd;
+  std::optional<ScanData> data;
+  int c = cur.skip_ws();
+  for (;;) {
+    if (c != '"') return std::nullopt;
+    std::string_view key;
+    if (!read_key(cur, key_buf, key)) return std::nullopt;
+    if (cur.skip_ws() != ':') return std::nullopt;
+    cur.eat();
+    if (key == "data") {
+      // One object only: a repeated "data", or one of another type, is left to the serial reader.
+      if (data || cur.skip_ws() != '{') return std::nullopt;
+      std::size_t end = 0;
+      data = read_data(text, cur.pos(), workers, end);
+      if (!data) return std::nullopt;
+      cur.set_pos(end);
+    } else {
+      const bool is_cmd = key == "cmd";
+      std::size_t pos = cur.pos();
+      std::uint32_t index = 0;
+      json::SyntaxError syntax{nullptr, 0};
+      if (!builder.value(pos, kMemberDepth, index, syntax)) return std::nullopt;
+      cur.set_pos(pos);
+      if (is_cmd) {
+        // Any other command (even one that a later "cmd" would replace) is read serially, before
+        // a large "data" is parsed for nothing.
+        const json::Value v(&top, index);
+        if (!v.is_string() || v.str() != "scan") return std::nullopt;
+        cmd = index;
+      }
+    }
+    c = cur.skip_ws();
+    if (c == ',') {
+      cur.eat();
+      c = cur.skip_ws();
+      continue;
+    }
+    if (c != '}') return std::nullopt;
+    cur.eat();
+    break;
+  }
+  if (cur.skip_ws() >= 0 || !cmd || !data) return std::nullopt;
+  return data;
+}
+
+}  // namespace quorva::screener

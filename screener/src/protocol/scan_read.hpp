@@ -1,0 +1,24 @@
+// The reading of a large "scan" command with the members of its "data" object parsed and
+// converted on several worker threads.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "quorva/screener/engine.hpp"
+
+namespace quorva::screener {
+
+// The processors this thread may run on (its affinity mask), at least 1.
+[[nodiscard]] unsigned reading_workers();
+
+// Reads a command text that is an object whose "cmd" is "scan" and whose "data" is an object, the
+// entries of "data" split among up to `workers` threads, each entry parsed and converted on its
+// thread. Gives the entries in text order (repeats included, as the serial reader sees them
+// before it keeps the last), or nothing whenever the text is anything else, anything in it fails
+// to read, or the split cannot be confirmed: the caller then reads the text serially, which
+// words any failure exactly as it always has.
+[[nodiscard]] std::optional<ScanData> read_scan_in_parallel(std::string_view text,
+                                                            unsigned workers);
+
+}  // namespace quorva::screener
