@@ -33,6 +33,7 @@ class Parser {
   }
   bool array(int depth);
   bool object(int depth);
+  bool number();
   void close_object(std::uint32_t idx, std::size_t base);
 
   Cursor cur_;
@@ -76,22 +77,26 @@ bool Parser::value(int depth) {
     case '{':
       return object(depth);
     default:
-      if (c == '-' || (c >= '0' && c <= '9')) {
-        Number num;
-        if (!cur_.number(num)) return false;
-        const std::uint32_t i = push(num.type);
-        auto& node = doc_.nodes_[i];
-        if (num.type == Type::UInt) {
-          node.u = num.u;
-        } else if (num.type == Type::Int) {
-          node.i = num.i;
-        } else {
-          node.d = num.d;
-        }
-        return true;
-      }
+      if (c == '-' || (c >= '0' && c <= '9')) return number();
       return cur_.fail(msg::kExpectedValue, cur_.ahead());
   }
+}
+
+bool Parser::number() {
+  Number num;
+  if (!cur_.number(num)) return false;
+  Document::Node node;
+  node.type = num.type;
+  node.n = 0;
+  if (num.type == Type::UInt) {
+    node.u = num.u;
+  } else if (num.type == Type::Int) {
+    node.i = num.i;
+  } else {
+    node.d = num.d;
+  }
+  doc_.nodes_.push_back(node);
+  return true;
 }
 
 bool Parser::array(int depth) {
@@ -115,7 +120,8 @@ bool Parser::array(int depth) {
     } else if (count > 0) {
       return cur_.fail(msg::kListCommaOrEnd, cur_.ahead());
     }
-    if (!value(depth)) return false;
+    // Numbers, the common element, without the dispatch of a general value.
+    if (!(c == '-' || (c >= '0' && c <= '9') ? number() : value(depth))) return false;
     ++count;
   }
   auto& node = doc_.nodes_[idx];
