@@ -7,9 +7,9 @@ Run with ``PYTHONPATH=python python -m benchmarks.json_reader`` (``--symbols``/`
   same process), both in processor time, as interleaved pairs: ours is a "version" command
   carrying the payload under an ignored key (the whole text is read into a document, nothing is
   converted), the peer is ``simdjson.Parser().parse`` of the same bytes;
-- the reading of a "scan" command (parse and convert, with a condition that needs no indicator)
-  with the calling thread confined to one processor against all of them, in wall time, as
-  interleaved pairs, with the load average beside it.
+- the reading of a "scan" command (every entry parsed and converted) with the calling thread
+  confined to one processor against all of them, as interleaved pairs: wall time with the load
+  average beside it, and the calling thread's processor time (see scan_reading).
 """
 
 from __future__ import annotations
@@ -64,36 +64,54 @@ def reader_vs_simdjson(text: str, pairs: int):
 
 
 def scan_reading(text: str, pairs: int):
-    """Wall time of a scan that only reads (no indicator), on one processor and on all."""
-    data_symbols = sorted(json.loads(text)["data"])
-    bare = Screener(json.dumps({"universe": data_symbols,
-                                "condition": {"type": "all", "conditions": []}}))
+    """A scan over a universe of one symbol (every entry of "data" is read and converted, one is
+    replayed), with the calling thread confined to one processor against all of them, as
+    interleaved pairs: wall time, and the calling thread's processor time. The calling thread
+    reads the first run of entries and waits for the others, so on an idle machine its processor
+    time is the wall time; on a loaded one it is the figure the load does not inflate."""
+    symbols = sorted(json.loads(text)["data"])
+    reader = Screener(json.dumps({"universe": symbols[:1],
+                                  "condition": {"type": "all", "conditions": []}}))
     allowed = os.sched_getaffinity(0)
     one_cpu = {min(allowed)}
+
+    def timed():
+        best_wall = best_cpu = float("inf")
+        for _ in range(3):
+            w0, c0 = time.perf_counter(), time.thread_time()
+            reader.command(text)
+            best_cpu = min(best_cpu, time.thread_time() - c0)
+            best_wall = min(best_wall, time.perf_counter() - w0)
+        return best_wall, best_cpu
 
     def confined():
         os.sched_setaffinity(0, one_cpu)
         try:
-            return _wall(lambda: bare.command(text), 3)
+            return timed()
         finally:
             os.sched_setaffinity(0, allowed)
 
-    out_all = bare.command(text)
+    out_all = reader.command(text)
     os.sched_setaffinity(0, one_cpu)
     try:
-        out_one = bare.command(text)
+        out_one = reader.command(text)
     finally:
         os.sched_setaffinity(0, allowed)
-    if out_one != out_all:
+    if out_one != out_all or "error" in out_all:
         raise SystemExit("the responses on one worker and on all differ")
     one, every = [], []
     load0 = os.getloadavg()[0]
     for _ in range(pairs):
         one.append(confined())
-        every.append(_wall(lambda: bare.command(text), 3))
+        every.append(timed())
     load1 = os.getloadavg()[0]
-    speedup = statistics.median(a / b for a, b in zip(one, every))
-    return statistics.median(one), statistics.median(every), speedup, len(allowed), (load0, load1)
+    wall = statistics.median(a[0] / b[0] for a, b in zip(one, every))
+    cpu = statistics.median(a[1] / b[1] for a, b in zip(one, every))
+    return {"one": statistics.median(a[0] for a in one),
+            "every": statistics.median(b[0] for b in every),
+            "one_cpu": statistics.median(a[1] for a in one),
+            "every_cpu": statistics.median(b[1] for b in every),
+            "wall": wall, "cpu": cpu, "workers": len(allowed), "load": (load0, load1)}
 
 
 def main():
@@ -113,11 +131,12 @@ def main():
               f"{peer * 1e3:.1f} ms ({mb / peer:.0f} MB/s); processor time, median of {args.pairs} "
               f"interleaved pairs: {100 / ratio:.0f}% of simdjson's throughput")
     if args.only != "reader":
-        one, every, speedup, n, load = scan_reading(text, args.pairs)
-        print(f"scan reading (parse + convert, no indicator): 1 worker {one * 1e3:.1f} ms, "
-              f"{n} workers {every * 1e3:.1f} ms, wall, median of {args.pairs} interleaved pairs: "
-              f"x{speedup:.2f}; load average {load[0]:.1f} -> {load[1]:.1f}")
-
+        r = scan_reading(text, args.pairs)
+        print(f"scan reading (every entry read and converted): 1 worker {r['one'] * 1e3:.1f} ms, "
+              f"{r['workers']} workers {r['every'] * 1e3:.1f} ms wall = x{r['wall']:.2f}; calling "
+              f"thread's processor time {r['one_cpu'] * 1e3:.1f} ms and {r['every_cpu'] * 1e3:.1f} "
+              f"ms = x{r['cpu']:.2f}; medians of {args.pairs} interleaved pairs; load average "
+              f"{r['load'][0]:.1f} -> {r['load'][1]:.1f}")
 
 if __name__ == "__main__":
     main()

@@ -158,7 +158,9 @@ def test_parallel_read_gives_the_serial_response():
     for text in texts:
         assert len(text) > 200_000
         serial, parallel = serial_and_parallel(screener, text)
-        assert parallel == serial
+        # "data" given twice (the last kept) is read as one whole document
+        whole = screener.command('{"data":{},' + text.lstrip()[1:])
+        assert parallel == serial == whole
         result = json.loads(parallel)
         assert result["scanned"] == 160 and 20 < len(result["matches"]) < 140
     # the symbol given twice read as its last value: S001 now matches exactly as S003 does

@@ -144,7 +144,7 @@ std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigne
   const std::size_t span = text.size() - at;
   const std::size_t most = span / kMinRun;
   const unsigned count = static_cast<unsigned>(most < workers ? most : workers);
-  if (count < 2) return std::nullopt;
+  if (count < 1) return std::nullopt;
   std::vector<Run> runs;
   runs.reserve(count);
   runs.emplace_back(at + 1);
@@ -153,7 +153,6 @@ std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigne
     const std::size_t b = find_boundary(text, cut);
     if (b != kNone && b > runs.back().begin) runs.emplace_back(b);
   }
-  if (runs.size() < 2) return std::nullopt;
   for (std::size_t k = 0; k + 1 < runs.size(); ++k) runs[k].stop = runs[k + 1].begin;
 
   std::vector<std::thread> threads;
@@ -200,7 +199,7 @@ unsigned reading_workers() {
 }
 
 std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned workers) {
-  if (workers < 2 || text.size() < 2 * kMinRun) return std::nullopt;
+  if (workers < 1 || text.size() < kMinRun) return std::nullopt;
   Cursor cur(text);
   if (cur.skip_ws() != '{') return std::nullopt;
   cur.eat();
