@@ -386,7 +386,9 @@ def _simdjson_tool(folder: str) -> Optional[str]:
 
 def bench_json(report: Report, symbols: int, bars: int, repeats: int) -> None:
     """Our reader (a "version" command carrying the payload under an ignored key: the whole text
-    is read into a document, nothing is converted) against simdjson's DOM parser, in MB/s."""
+    is read into a document, nothing is converted) against simdjson's DOM parser, in MB/s: through
+    pysimdjson in this process where it is installed (processor time), else through Debian's
+    libsimdjson in a helper program (wall time)."""
     import json
     import subprocess
     import tempfile
@@ -398,6 +400,20 @@ def bench_json(report: Report, symbols: int, bars: int, repeats: int) -> None:
         from benchmarks.scan import market
 
         text = json.dumps({"cmd": "scan", "data": market(symbols, bars)}, separators=(",", ":"))
+    try:
+        import simdjson  # noqa: F401  (pysimdjson: simdjson's DOM parser, in this process)
+    except ImportError:
+        pass
+    else:
+        from benchmarks.json_reader import reader_vs_simdjson
+
+        print("json: our reader vs pysimdjson, processor time", flush=True)
+        t_ours, t_peer, ratio, mb = reader_vs_simdjson(text, repeats)
+        report.add(Row("json", "reader (MB/s)", t_ours, t_peer, "simdjson",
+                       note=f"ours {mb / t_ours:.0f} MB/s, simdjson {mb / t_peer:.0f} MB/s, "
+                            f"{100 / ratio:.0f}% of its throughput (processor time)",
+                       paired_ratio=ratio))
+        return
     payload = '{"cmd":"version","ignored":' + text + "}"
     mb = len(payload.encode()) / 1e6
     screener = Screener(json.dumps({"universe": ["A"], "condition": {"type": "all", "conditions": []}}))
@@ -567,6 +583,8 @@ def bench_others(report: Report, quick: bool) -> None:
     runs = [
         ("Scan: reading, replay and the worker pool", "benchmarks.scan",
          ["--symbols", "50", "--bars", "500"] if quick else []),
+        ("JSON reader and the scan's reading on the worker threads", "benchmarks.json_reader",
+         ["--symbols", "50", "--bars", "500", "--pairs", "3"] if quick else []),
         ("DataFrames and other inputs to a scan", "benchmarks.frames",
          ["--symbols", "50", "--bars", "500", "--repeat", "1"] if quick else []),
         ("Microstructure over trades and books", "benchmarks.microstructure",
@@ -624,7 +642,7 @@ def _targets(report: Report) -> List[str]:
                        f"(target >= 5x, {'met' if 1 / r.ratio >= 5 else 'not met'}); {r.note.split(';')[0]}.")
         if r.section == "json" and r.ratio:
             out.append(f"- JSON reader vs simdjson: {100 / r.ratio:.0f}% of its throughput "
-                       f"(target >= 33%, {'met' if r.ratio <= 3 else 'not met'}).")
+                       f"(target >= 75%, {'met' if r.ratio <= 1 / 0.75 else 'not met'}).")
     return out
 
 

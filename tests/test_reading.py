@@ -212,3 +212,20 @@ def test_other_commands_carrying_a_large_data_object():
     assert screener.command(text) == '{"version":"0.1.7"}'
     text = scan_text(market(), before='{"cmd":"hello","data":{')
     assert screener.command(text) == '{"error":"bad spec: unknown cmd: hello","ok":false}'
+
+
+@pytest.mark.parametrize("depth", [124, 125])
+def test_the_nesting_limit_counts_from_the_command_text(depth):
+    # An undeclared key of a series holds nested arrays: with the command object, "data" and the
+    # series, 125 of them are the 128th bracket.
+    screener = Screener(scan_spec(UNIVERSE))
+    deep = '"S159":{"candles":[],"x":' + "[" * depth + "]" * depth + "}"
+    text = scan_text(market()[:-1] + [deep])
+    serial, parallel = serial_and_parallel(screener, text)
+    assert parallel == serial
+    if depth == 125:
+        column = text.index("[" * depth) + depth
+        assert json.loads(parallel)["error"] == (
+            "parse: recursion limit exceeded at line 1 column %d" % column)
+    else:
+        assert json.loads(parallel)["scanned"] == 160

@@ -138,8 +138,8 @@ std::string error_response(const ScreenerError& error) {
 }
 
 std::string run_command(ScreenerEngine& engine, std::string_view cmd_json) {
-  // A large scan reads its data on the worker threads when every part of it reads cleanly;
-  // otherwise (and for every other command) the text is read serially below.
+  // A scan reads its data member by member (a large one on the worker threads) when every part
+  // of it reads cleanly; otherwise, and for every other command, the text is read whole below.
   if (auto data = read_scan_in_parallel(cmd_json, reading_workers())) {
     auto result = engine.scan(std::move(*data));
     if (!result) return error_response(result.error());

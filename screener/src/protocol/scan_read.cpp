@@ -143,8 +143,8 @@ std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigne
                                   std::size_t& end) {
   const std::size_t span = text.size() - at;
   const std::size_t most = span / kMinRun;
-  const unsigned count = static_cast<unsigned>(most < workers ? most : workers);
-  if (count < 1) return std::nullopt;
+  unsigned count = static_cast<unsigned>(most < workers ? most : workers);
+  if (count < 1) count = 1;
   std::vector<Run> runs;
   runs.reserve(count);
   runs.emplace_back(at + 1);
@@ -199,7 +199,7 @@ unsigned reading_workers() {
 }
 
 std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned workers) {
-  if (workers < 1 || text.size() < kMinRun) return std::nullopt;
+  if (workers < 1) return std::nullopt;
   Cursor cur(text);
   if (cur.skip_ws() != '{') return std::nullopt;
   cur.eat();

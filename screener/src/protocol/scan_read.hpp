@@ -1,5 +1,5 @@
-// The reading of a large "scan" command with the members of its "data" object parsed and
-// converted on several worker threads.
+// The reading of a "scan" command with the members of its "data" object parsed and converted
+// one at a time, on several worker threads when the object is large.
 #pragma once
 
 #include <optional>
