@@ -212,6 +212,12 @@ def test_other_commands_carrying_a_large_data_object():
     assert screener.command(text) == '{"version":"0.1.7"}'
     text = scan_text(market(), before='{"cmd":"hello","data":{')
     assert screener.command(text) == '{"error":"bad spec: unknown cmd: hello","ok":false}'
+    text = scan_text(market(), before='{"cmd":["scan"],"data":{')
+    assert screener.command(text) == '{"error":"bad spec: missing \\"cmd\\"","ok":false}'
+    # the name with an escape, and a later "cmd" replacing an earlier one, still name a scan
+    for before in ['{"cmd":"sc\\u0061n","data":{', '{"cmd":"hello","cmd":"scan","data":{']:
+        assert screener.command(scan_text(market(), before=before)) == screener.command(
+            scan_text(market()))
 
 
 @pytest.mark.parametrize("depth", [124, 125])

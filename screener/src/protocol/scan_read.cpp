@@ -36,7 +36,7 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
 // Reads a key at the cursor (on its opening quote); a key with escapes is decoded into `buf`.
-[[nodiscard]] bool read_key(Cursor& cur, std::vector<char>& buf, std::string_view& key) {
+[[nodiscard]] bool read_key(Cursor& cur, std::string& buf, std::string_view& key) {
   cur.eat();
   Cursor probe = cur;
   if (!probe.skip_string()) return false;
@@ -89,7 +89,7 @@ void read_run(std::string_view text, Run& run, bool first) {
   json::Document doc;
   json::Builder builder(text, doc, true);
   Cursor cur(text, run.begin);
-  std::vector<char> key_buf;
+  std::string key_buf;  // short keys stay in its own storage
   std::string err;
   int c = cur.skip_ws();
   if (first && c == '}') {
@@ -203,11 +203,12 @@ std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned wo
   Cursor cur(text);
   if (cur.skip_ws() != '{') return std::nullopt;
   cur.eat();
-  // The other members, parsed with the serial parser; only "cmd" is looked at.
-  json::Document top;
-  json::Builder builder(text, top, false);
-  std::vector<char> key_buf;
-  std::optional<std::uint32_t> cmd;
+  // The other members are parsed (for their syntax only) with the serial parser, set up on the
+  // first of them: a command that names anything but "scan" first costs no allocation here.
+  json::Document other;
+  std::optional<json::Builder> builder;
+  std::string key_buf;  // short keys stay in its own storage
+  bool cmd = false;
   std::optional<ScanData> data;
   int c = cur.skip_ws();
   for (;;) {
@@ -223,20 +224,21 @@ std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned wo
       data = read_data(text, cur.pos(), workers, end);
       if (!data) return std::nullopt;
       cur.set_pos(end);
+    } else if (key == "cmd") {
+      // Any other command (even one that a later "cmd" would replace) is read serially, before
+      // a large "data" is parsed for nothing.
+      std::string_view name;
+      if (cur.skip_ws() != '"' || !read_key(cur, key_buf, name) || name != "scan") {
+        return std::nullopt;
+      }
+      cmd = true;
     } else {
-      const bool is_cmd = key == "cmd";
+      if (!builder) builder.emplace(text, other, false);
       std::size_t pos = cur.pos();
       std::uint32_t index = 0;
       json::SyntaxError syntax{nullptr, 0};
-      if (!builder.value(pos, kMemberDepth, index, syntax)) return std::nullopt;
+      if (!builder->value(pos, kMemberDepth, index, syntax)) return std::nullopt;
       cur.set_pos(pos);
-      if (is_cmd) {
-        // Any other command (even one that a later "cmd" would replace) is read serially, before
-        // a large "data" is parsed for nothing.
-        const json::Value v(&top, index);
-        if (!v.is_string() || v.str() != "scan") return std::nullopt;
-        cmd = index;
-      }
     }
     c = cur.skip_ws();
     if (c == ',') {
