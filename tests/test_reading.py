@@ -215,7 +215,8 @@ def test_other_commands_carrying_a_large_data_object():
     text = scan_text(market(), before='{"cmd":["scan"],"data":{')
     assert screener.command(text) == '{"error":"bad spec: missing \\"cmd\\"","ok":false}'
     # the name with an escape, and a later "cmd" replacing an earlier one, still name a scan
-    for before in ['{"cmd":"sc\\u0061n","data":{', '{"cmd":"hello","cmd":"scan","data":{']:
+    for before in ['{"cmd":"sc\\u0061n","data":{', '{"cmd":"hello","cmd":"scan","data":{',
+                   '{"note":[1],"cmd":"scan","data":{', '{"cmd":"scan","note":[1],"data":{']:
         assert screener.command(scan_text(market(), before=before)) == screener.command(
             scan_text(market()))
 

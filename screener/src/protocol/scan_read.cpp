@@ -204,7 +204,7 @@ std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned wo
   if (cur.skip_ws() != '{') return std::nullopt;
   cur.eat();
   // The other members are parsed (for their syntax only) with the serial parser, set up on the
-  // first of them: a command that names anything but "scan" first costs no allocation here.
+  // first of them: a command that names anything but "scan" costs no allocation here.
   json::Document other;
   std::optional<json::Builder> builder;
   std::string key_buf;  // short keys stay in its own storage
@@ -233,6 +233,9 @@ std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned wo
       }
       cmd = true;
     } else {
+      // Before "cmd" only "data" is read: another command's large values (the "candles" of a
+      // "feed_batch" with its keys sorted) are never parsed here for nothing.
+      if (!cmd) return std::nullopt;
       if (!builder) builder.emplace(text, other, false);
       std::size_t pos = cur.pos();
       std::uint32_t index = 0;
