@@ -9,7 +9,7 @@ Run with ``PYTHONPATH=python python -m benchmarks.json_reader`` (``--symbols``/`
   converted), the peer is ``simdjson.Parser().parse`` of the same bytes;
 - the reading of a "scan" command (every entry parsed and converted) with the calling thread
   confined to one processor against all of them, as interleaved pairs: wall time with the load
-  average beside it, and the calling thread's processor time (see scan_reading).
+  average beside it, and the busiest thread's processor time (see scan_reading).
 """
 
 from __future__ import annotations
@@ -66,8 +66,9 @@ def reader_vs_simdjson(text: str, pairs: int):
 def scan_reading(text: str, pairs: int):
     """A scan over a universe of one symbol (every entry of "data" is read and converted, one is
     replayed), with the calling thread confined to one processor against all of them, as
-    interleaved pairs: wall time, and the calling thread's processor time. The calling thread
-    reads the first run of entries and waits for the others, so on an idle machine its processor
+    interleaved pairs: wall time, and the processor time of the busiest thread (the calling
+    thread, or the other workers together: on 2 processors, the one other). Each thread reads its
+    run of entries and waits for the others, so on an idle machine the busiest thread's processor
     time is the wall time; on a loaded one it is the figure the load does not inflate."""
     symbols = sorted(json.loads(text)["data"])
     reader = Screener(json.dumps({"universe": symbols[:1],
@@ -78,9 +79,11 @@ def scan_reading(text: str, pairs: int):
     def timed():
         best_wall = best_cpu = float("inf")
         for _ in range(3):
-            w0, c0 = time.perf_counter(), time.thread_time()
+            w0, c0, p0 = time.perf_counter(), time.thread_time(), time.process_time()
             reader.command(text)
-            best_cpu = min(best_cpu, time.thread_time() - c0)
+            mine, every = time.thread_time() - c0, time.process_time() - p0
+            # the busiest thread: this one, or the others together (one other on 2 processors)
+            best_cpu = min(best_cpu, max(mine, every - mine))
             best_wall = min(best_wall, time.perf_counter() - w0)
         return best_wall, best_cpu
 
@@ -133,7 +136,7 @@ def main():
     if args.only != "reader":
         r = scan_reading(text, args.pairs)
         print(f"scan reading (every entry read and converted): 1 worker {r['one'] * 1e3:.1f} ms, "
-              f"{r['workers']} workers {r['every'] * 1e3:.1f} ms wall = x{r['wall']:.2f}; calling "
+              f"{r['workers']} workers {r['every'] * 1e3:.1f} ms wall = x{r['wall']:.2f}; busiest "
               f"thread's processor time {r['one_cpu'] * 1e3:.1f} ms and {r['every_cpu'] * 1e3:.1f} "
               f"ms = x{r['cpu']:.2f}; medians of {args.pairs} interleaved pairs; load average "
               f"{r['load'][0]:.1f} -> {r['load'][1]:.1f}")
