@@ -236,3 +236,15 @@ def test_the_nesting_limit_counts_from_the_command_text(depth):
             "parse: recursion limit exceeded at line 1 column %d" % column)
     else:
         assert json.loads(parallel)["scanned"] == 160
+
+
+def test_a_split_inside_a_member_is_read_on_by_the_run_before_it():
+    # Every series ends with an undeclared key after its candles, so a cut inside the candles
+    # first finds `],"zz":[`, inside the member: the run before it reads on past it.
+    screener = Screener(scan_spec(UNIVERSE))
+    entries = [e.replace(":", ':{"candles":', 1) + ',"zz":[0]}' for e in market()
+               if e.split(":", 1)[1].startswith("[[1")]
+    text = scan_text(entries)
+    serial, parallel = serial_and_parallel(screener, text)
+    assert parallel == serial == screener.command('{"data":{},' + text[1:])
+    assert json.loads(parallel)["scanned"] == len(entries) > 30

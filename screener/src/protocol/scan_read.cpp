@@ -1,10 +1,11 @@
-// The "data" of a large scan command read on several threads. The object is cut into runs of
-// members at guessed member boundaries; each thread parses and converts the members of its run,
-// one small document per member, and stops at the next run's first key. A guess is only a guess
-// (the bytes `],"` also occur inside a series object): the split holds when the thread before a
-// run, reading from the true start, stops exactly on that run's first key, since from there every
-// thread reads what a serial reader would. Any failure, or a seam that does not hold, gives
-// nothing, and the caller reads the whole text serially.
+// The "data" of a scan command read member by member, a large one on several threads. The object
+// is cut into runs of members at guessed member boundaries; each thread parses and converts the
+// members of its run, one small document per member, and stops at the next run's first key. A
+// guess is only a guess (the bytes `],"` also occur inside a series object): a run is kept when
+// the thread before it, reading from the true start, stops exactly on its first key, since from
+// there every thread reads what a serial reader would; a thread that passes the next run's first
+// key without stopping on it reads on to the end itself. Any failure gives nothing, and the
+// caller reads the whole text serially.
 #include "protocol/scan_read.hpp"
 
 #include <sched.h>
@@ -45,8 +46,14 @@ bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
   return cur.string(arena, key);
 }
 
+// Keys of the records inside a series that hold an array or an object after another such
+// member: `],"reference":[` inside a series looks like a new symbol.
+constexpr std::string_view kInnerKeys[] = {"candles", "reference", "derivs",  "books", "trades",
+                                           "sections", "bids",     "asks",    "members"};
+
 // The first plausible member start at or after `from`: a quote after `,` after `]` or `}`
-// (whitespace between allowed), closing a short plain key that a colon and `[` or `{` follow.
+// (whitespace between allowed), closing a short plain key (not one of the inner keys) that a
+// colon and `[` or `{` follow.
 std::size_t find_boundary(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
   const std::size_t last = from + kSearch < n ? from + kSearch : n;
@@ -64,6 +71,10 @@ std::size_t find_boundary(std::string_view text, std::size_t from) {
       ++k;
     }
     if (k >= n || text[k] != '"') continue;
+    const std::string_view key = text.substr(q + 1, k - q - 1);
+    bool inner = false;
+    for (std::string_view name : kInnerKeys) inner = inner || key == name;
+    if (inner) continue;
     ++k;
     while (k < n && is_ws(text[k])) ++k;
     if (k >= n || text[k] != ':') continue;
@@ -101,9 +112,13 @@ void read_run(std::string_view text, Run& run, bool first) {
   for (;;) {
     if (c != '"') return;
     if (cur.pos() >= run.stop) {
-      run.ok = true;
-      run.end = cur.pos();
-      return;
+      if (cur.pos() == run.stop) {
+        run.ok = true;
+        run.end = cur.pos();
+        return;
+      }
+      // The next run began inside a member: this one reads on to the closing brace.
+      run.stop = kNone;
     }
     std::string_view key;
     if (!read_key(cur, key_buf, key)) return;
@@ -169,18 +184,27 @@ std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigne
   for (std::size_t k = started; k < runs.size(); ++k) read_run_safely(text, runs[k], false);
   for (std::thread& t : threads) t.join();
 
+  // Run 0 starts where a serial reader would; each run that stops on the next run's first key
+  // hands on a true start; the first run that meets the closing brace has read the rest (runs
+  // after it began past the object's end or were overtaken).
+  std::size_t closing = kNone;
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const Run& r = runs[k];
-    const bool last = k + 1 == runs.size();
-    if (!r.ok || r.closed != last || (!last && r.end != runs[k + 1].begin)) return std::nullopt;
+    if (!r.ok) return std::nullopt;
+    if (r.closed) {
+      closing = k;
+      break;
+    }
+    if (k + 1 == runs.size() || r.end != runs[k + 1].begin) return std::nullopt;
   }
-  end = runs.back().end;
+  if (closing == kNone) return std::nullopt;
+  end = runs[closing].end;
   std::size_t total = 0;
-  for (const Run& r : runs) total += r.data.size();
+  for (std::size_t k = 0; k <= closing; ++k) total += runs[k].data.size();
   ScanData out;
   out.reserve(total);
-  for (Run& r : runs) {
-    for (auto& entry : r.data) out.push_back(std::move(entry));
+  for (std::size_t k = 0; k <= closing; ++k) {
+    for (auto& entry : runs[k].data) out.push_back(std::move(entry));
   }
   return out;
 }
