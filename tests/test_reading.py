@@ -248,3 +248,34 @@ def test_a_split_inside_a_member_is_read_on_by_the_run_before_it():
     serial, parallel = serial_and_parallel(screener, text)
     assert parallel == serial == screener.command('{"data":{},' + text[1:])
     assert json.loads(parallel)["scanned"] == len(entries) > 30
+
+
+CANDLE = st.tuples(st.integers(1, 10**6), *[st.floats(1, 100)] * 4, st.floats(0, 1e6)).map(list)
+CANDLES = st.lists(CANDLE, max_size=4).map(lambda cs: sorted(cs, key=lambda c: c[0]))
+SERIES = st.one_of(
+    CANDLES,
+    st.builds(lambda cs: {"candles": cs, "reference": [c[:5] for c in cs]}, CANDLES),
+    CANDLES.map(lambda cs: [cs]),
+    st.builds(lambda cs: {"candles": cs, "zz": [[1], {"a": []}]}, CANDLES),
+)
+BROKEN = st.sampled_from([{"candles": 5}, [[1, 2]], 7, "x", [[[1, 2, 3, 4, 5, 6]], 5]])
+SYMBOLS = ["A", "B", "C", "É", 'q"t']
+
+
+@settings(max_examples=40, deadline=None)
+@given(entries=st.lists(st.tuples(st.sampled_from(SYMBOLS), SERIES), max_size=12),
+       broken=st.none() | st.tuples(st.sampled_from(SYMBOLS), BROKEN, st.integers(0, 12)),
+       at=st.integers(0, 12))
+def test_any_data_reads_as_one_whole_document_does(entries, broken, at):
+    # Large filler entries on both sides of the drawn ones put the split anywhere among them; an
+    # entry that fails to convert fails the scan unless a later one of its symbol replaces it.
+    filler = [[1_700_000_000 + t, 10.0, 11.0, 9.0, 10.5, 100.0] for t in range(700)]
+    if broken:
+        entries.insert(broken[2], broken[:2])
+    members = [json.dumps(s) + ":" + json.dumps(v, separators=(",", ":")) for s, v in entries]
+    members.insert(min(at, len(members)), '"F1":' + json.dumps(filler, separators=(",", ":")))
+    members.append('"F2":' + json.dumps(filler, separators=(",", ":")))
+    text = scan_text(members)
+    screener = Screener(scan_spec(SYMBOLS + ["F1", "F2"]))
+    serial, parallel = serial_and_parallel(screener, text)
+    assert parallel == serial == screener.command('{"data":{},' + text[1:])
