@@ -36,11 +36,14 @@ inline constexpr const char* kTooLarge = "text too large";
 
 inline constexpr int kMaxDepth = 128;
 
+// A number read: `u` for UInt, `i` for Int (always negative), `d` for Float.
 struct Number {
   Type type;
-  std::uint64_t u;
-  std::int64_t i;
-  double d;
+  union {
+    std::uint64_t u;
+    std::int64_t i;
+    double d;
+  };
 };
 
 class Cursor {

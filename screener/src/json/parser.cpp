@@ -88,13 +88,7 @@ bool Parser::number() {
   Document::Node node;
   node.type = num.type;
   node.n = 0;
-  if (num.type == Type::UInt) {
-    node.u = num.u;
-  } else if (num.type == Type::Int) {
-    node.i = num.i;
-  } else {
-    node.d = num.d;
-  }
+  std::memcpy(&node.u, &num.u, sizeof node.u);  // the eight bytes, whichever member is set
   doc_.nodes_.push_back(node);
   return true;
 }
