@@ -54,7 +54,7 @@ constexpr std::string_view kInnerKeys[] = {"candles", "reference", "derivs",  "b
 // The first plausible member start at or after `from`: a quote after `,` after `]` or `}`
 // (whitespace between allowed), closing a short plain key (not one of the inner keys) that a
 // colon and `[` or `{` follow.
-std::size_t find_boundary(std::string_view text, std::size_t from) {
+[[nodiscard]] std::size_t find_boundary(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
   const std::size_t last = from + kSearch < n ? from + kSearch : n;
   for (std::size_t q = from; q < last; ++q) {
@@ -154,8 +154,8 @@ void read_run_safely(std::string_view text, Run& run, bool first) {
 }
 
 // The "data" object whose opening brace is at `at`; `end` is set one past its closing brace.
-std::optional<ScanData> read_data(std::string_view text, std::size_t at, unsigned workers,
-                                  std::size_t& end) {
+[[nodiscard]] std::optional<ScanData> read_data(std::string_view text, std::size_t at,
+                                                unsigned workers, std::size_t& end) {
   const std::size_t span = text.size() - at;
   const std::size_t most = span / kMinRun;
   unsigned count = static_cast<unsigned>(most < workers ? most : workers);
