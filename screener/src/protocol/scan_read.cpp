@@ -223,7 +223,8 @@ unsigned reading_workers() {
 }
 
 std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned workers) {
-  if (workers < 1) return std::nullopt;
+  // A text too large for a document's node indices gets the serial reader's refusal.
+  if (workers < 1 || text.size() >= 0xFFFFFFF0u) return std::nullopt;
   Cursor cur(text);
   if (cur.skip_ws() != '{') return std::nullopt;
   cur.eat();
