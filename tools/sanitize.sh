@@ -81,7 +81,8 @@ address)
     PYTHONPATH=$build/pkg $py -m pytest -q -p no:cacheprovider tests 2>&1 | tee $build/logs/pytest.log
   else
     PYTHONPATH=$build/pkg $py -m pytest -q -p no:cacheprovider \
-      tests/test_protocol.py tests/test_json.py tests/test_spec.py tests/test_binding.py \
+      tests/test_protocol.py tests/test_json.py tests/test_reading.py tests/test_spec.py \
+      tests/test_binding.py \
       tests/test_engine_demo.py tests/test_engine_eval.py tests/test_engine_live.py \
       tests/test_engine_scan.py tests/test_hostile_input.py tests/test_hostile_indicators.py \
       tests/test_indicators_api.py \
