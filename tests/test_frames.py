@@ -9,7 +9,7 @@ import pytest
 pd = pytest.importorskip("pandas")
 
 import quorva_screener as qs
-from quorva_screener import demo
+from quorva_screener import _frames, demo
 from quorva_screener import spec as S
 
 from engine_support import Client
@@ -138,6 +138,60 @@ def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():
     expected[10][5] = 0.0  # row 12 after two rows left out
     spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
     assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+
+
+def bar_candles(rows, start=1_700_000_000_000):
+    rng = np.random.default_rng(rows)
+    close = 50 + np.cumsum(rng.normal(0, 1, rows))
+    return [[start + 60_000 * k, c - 0.5, c + 1.0, c - 1.0, c, float(100 + k % 7)]
+            for k, c in enumerate(close)]
+
+
+def set_cell(frame, row, column, value):
+    frame = frame.copy()
+    frame[column] = frame[column].astype(np.float64)
+    frame.loc[row, column] = value
+    return frame
+
+
+# Frames of every common shape, each with the candles the JSON path gets for it.
+FRAME_SHAPES = {
+    "int64 time": (lambda f: f, lambda c: c),
+    "columns in another order, no volume": (
+        lambda f: f[["close", "low", "high", "open", "time"]],
+        lambda c: [r[:5] + [0.0] for r in c]),
+    "whole float times": (lambda f: f.astype({"time": np.float64}), lambda c: c),
+    "int32 volume, float32 close": (
+        lambda f: f.astype({"volume": np.int32, "close": np.float32}),
+        lambda c: [r[:4] + [float(np.float32(r[4])), r[5]] for r in c]),
+    "times beyond 2**53 ms": (  # distinct int64 times that doubles would round together
+        lambda f: f.assign(time=2 ** 55 + 1 + 8 * np.arange(len(f), dtype=np.int64)),
+        lambda c: [[2 ** 55 + 1 + 8 * k] + r[1:] for k, r in enumerate(c)]),
+    "an infinite volume": (lambda f: set_cell(f, 3, "volume", np.inf),
+                           lambda c: [r[:5] + [0.0] if k == 3 else r for k, r in enumerate(c)]),
+    "a NaN close": (lambda f: set_cell(f, 5, "close", np.nan),
+                    lambda c: [r for k, r in enumerate(c) if k != 5]),
+}
+
+
+@pytest.mark.parametrize("library", ["pandas", "polars"])
+@pytest.mark.parametrize("rows", [40, 5000], ids=["short", "long"])
+@pytest.mark.parametrize("shape", list(FRAME_SHAPES))
+def test_frames_of_every_shape_read_as_their_candles(shape, rows, library):
+    """Short pandas frames are read with one copy of their values, long ones and polars frames
+    column by column; either way every time stays exact and the answer is the JSON path's."""
+    edit, expect = FRAME_SHAPES[shape]
+    candles = bar_candles(rows)
+    frame = edit(pandas_frame(candles))
+    if library == "polars":
+        frame = pytest.importorskip("polars").from_pandas(frame)
+    expected = expect(candles)
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
+    assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+    columns = _frames.to_columns("AAA", frame)
+    assert columns["time"].dtype == np.int64
+    assert columns["time"].tolist() == [r[0] for r in expected]
+    assert columns["close"].tolist() == [r[4] for r in expected]
 
 
 @pytest.mark.parametrize("edit, message", [

@@ -10,6 +10,7 @@ side feeds are JSON records (books, trades, sections, derivs) still travel as JS
 from __future__ import annotations
 
 import json
+import math
 import sys
 import warnings
 from dataclasses import dataclass, field, replace
@@ -326,45 +327,94 @@ def to_series(symbol: str, frame: Any) -> Any:
 
 
 _PLAIN_COLUMNS = ("time",) + PRICE_COLUMNS + ("volume",)
+# Times beyond 2**53 milliseconds (about 285,000 years) are not all exact as doubles.
+_EXACT_TIME = float(2 ** 53)
 
 
-def _plain_frame(frame: Any) -> Optional[Dict[str, np.ndarray]]:
-    """The common pandas or polars frame read as NumPy views with no further work: exactly the
-    columns time (int64), open, high, low, close and optionally volume (float64), every price and
-    volume finite and the times strictly increasing. None for anything else, which the general
-    reading handles (and names the fault of)."""
-    module = _module(frame)
-    if module == "pandas" and hasattr(frame, "columns"):
-        get = frame.__getitem__
+def _plain_names(names: Sequence[Any]) -> bool:
+    """Whether ``names`` are exactly the bar columns, in any order, volume optional."""
+    return len(set(names)) == len(names) and all(n in _PLAIN_COLUMNS for n in names) and \
+        all(n in names for n in _PLAIN_COLUMNS[:5])
 
-        def plain(column: Any, dtype: Any) -> bool:
-            return column.dtype == dtype
-    elif module == "polars" and hasattr(frame, "get_column"):
-        import polars as pl
 
-        get = frame.get_column
-        kinds = {np.int64: pl.Int64, np.float64: pl.Float64}
+# Up to this many rows a pandas frame is read with one ``to_numpy`` (a copy of its values, about
+# 2 ns a value) rather than column by column (about 13 us a column, whatever its length).
+_PANDAS_COPY_ROWS = 4096
 
-        def plain(column: Any, dtype: Any) -> bool:
-            return column.dtype == kinds[dtype] and column.null_count() == 0
-    else:
+
+def _plain_pandas(frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """A pandas frame of real-number bar columns. A short one is read with one ``to_numpy``:
+    every column is then a float64 column of one array (a view of its block, or one copy for
+    mixed blocks); the times must be whole, exact as doubles and strictly increasing, every
+    price and volume finite. A long one is read column by column as views."""
+    names = frame.columns.tolist()
+    if not _plain_names(names) or not len(frame):
         return None
-    names = list(frame.columns)
-    if len(set(names)) != len(names) or not all(n in _PLAIN_COLUMNS for n in names) or \
-            not all(n in names for n in _PLAIN_COLUMNS[:5]):
+    if len(frame) > _PANDAS_COPY_ROWS:
+        return _plain_columns(frame.__getitem__, names, lambda c, dtype: c.dtype == dtype)
+    values = frame.to_numpy()
+    # A float64 result means every column holds real numbers that convert to float64 as they
+    # do one by one; texts, datetimes, booleans and missing values of extension types give
+    # another dtype.
+    if values.dtype != np.float64 or values.ndim != 2:
         return None
+    # One sum for all columns, finite only when every value is.
+    if not math.isfinite(np.add.reduce(values, axis=None)):
+        return None
+    at = names.index("time")
+    t = values[:, at]
+    if not (-_EXACT_TIME <= t[0] and t[-1] < _EXACT_TIME and (t[1:] > t[:-1]).all()):
+        return None
+    times = t.astype(np.int64)
+    if not (times == t).all():
+        return None
+    out = {name: values[:, i] for i, name in enumerate(names)}
+    out["time"] = times
+    return out
+
+
+def _plain_columns(get: Callable[[str], Any], names: Sequence[str],
+                   plain: Callable[[Any, Any], bool]) -> Optional[Dict[str, np.ndarray]]:
+    """The columns ``names`` fetched with ``get`` as NumPy views: an int64 time (strictly
+    increasing) and finite float64 prices and volume; ``plain(column, dtype)`` says whether a
+    column is of that NumPy type without nulls."""
     out: Dict[str, np.ndarray] = {}
     for name in names:
         column = get(name)
-        if not plain(column, np.int64 if name == "time" else np.float64):
+        dtype = np.int64 if name == "time" else np.float64
+        if not plain(column, dtype):
             return None
         values = column.to_numpy()
-        if name != "time" and not np.isfinite(values).all():
+        if values.dtype != dtype:
+            return None
+        # A sum is finite only when every value is (an overflow of finite values only sends the
+        # frame to the general reading).
+        if name != "time" and not math.isfinite(np.add.reduce(values)):
             return None
         out[name] = values
-    if (np.diff(out["time"]) <= 0).any():
+    t = out["time"]
+    if not (t[1:] > t[:-1]).all():
         return None
     return out
+
+
+def _plain_frame(frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """The common pandas or polars frame (exactly the bar columns, real numbers, every price
+    and volume finite, times strictly increasing) read as NumPy arrays with no further work.
+    None for anything else, which the general reading handles (and names the fault of)."""
+    module = _module(frame)
+    if module == "pandas" and hasattr(frame, "columns") and hasattr(frame, "to_numpy"):
+        return _plain_pandas(frame)
+    if module == "polars" and hasattr(frame, "get_column"):
+        import polars as pl
+
+        names = frame.columns
+        if not _plain_names(names):
+            return None
+        kinds = {np.int64: pl.Int64, np.float64: pl.Float64}
+        return _plain_columns(frame.get_column, names, lambda c, dtype: c.dtype == kinds[dtype]
+                              and c.null_count() == 0)
+    return None
 
 
 def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
@@ -376,8 +426,10 @@ def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
         return None
     plain = _plain_frame(frame)
-    if plain is not None:
-        return plain
+    return plain if plain is not None else _general_columns(symbol, frame)
+
+
+def _general_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     f = _read_frame(symbol, frame)
     if f.sides:
         return None
@@ -660,9 +712,14 @@ def _nested_sides(frame: Any) -> bool:
 
 def _frame_columns(symbol: str, frame: Any) -> Optional[Any]:
     """One symbol's frame as the columnar entry reads it, or None when it needs JSON."""
+    if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
+        return None
+    plain = _plain_frame(frame)
+    if plain is not None:
+        return plain
     if _module(frame) == "pyarrow" or _nested_sides(frame):
         return arrow_table(frame)
-    return to_columns(symbol, frame)
+    return _general_columns(symbol, frame)
 
 
 def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
