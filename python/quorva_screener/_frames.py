@@ -742,7 +742,7 @@ def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
             return None
         values = column.to_numpy()
         if name in PRICE_COLUMNS + ("volume",) and (
-                dtype != np.float64 or not np.isfinite(values).all()):
+                dtype != np.float64 or not math.isfinite(np.add.reduce(values))):
             return None
         out[name] = values
     return out
