@@ -337,12 +337,21 @@ def test_on_bad_skip_reports_each_bad_symbol_and_scans_the_rest():
         qs.scan(spec, data, on_bad="ignore")
 
 
-def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only():
-    """The screener's own faults (here a time going back) come from its columnar reader; the
-    column names are matched in any case."""
-    table = pa.table({"Symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
-                      "Date": [1, 2, 3, 1, 3, 2, 1, 2, 3],
-                      "Open": [5.0] * 9, "High": [6.0] * 9, "Low": [4.0] * 9, "CLOSE": [5.5] * 9})
+def lower_names(table):
+    return table.rename_columns([{"Date": "time"}.get(n, n.lower()) for n in table.column_names])
+
+
+@pytest.mark.parametrize("make", [
+    lambda t: t,
+    lambda t: lower_names(t).to_pandas(),
+    lambda t: pytest.importorskip("polars").from_arrow(lower_names(t)),
+], ids=["pyarrow, names in any case", "pandas", "polars"])
+def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only(make):
+    """The screener's own faults (here a time going back) come from its columnar reader, also
+    for frames read in place."""
+    table = make(pa.table({"Symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
+                           "Date": [1, 2, 3, 1, 3, 2, 1, 2, 3], "Open": [5.0] * 9,
+                           "High": [6.0] * 9, "Low": [4.0] * 9, "CLOSE": [5.5] * 9}))
     spec = dict(SPEC, universe=["AAA", "BBB", "CCC"])
     result = qs.scan(spec, table, on_bad="skip")
     assert result.bad == {"BBB": "parse: BBB: column 'time' is not strictly ascending at row 5 "

@@ -546,11 +546,27 @@ std::int64_t offsets_run_end(const Piece& p, std::int64_t k, std::string_view te
   return k;
 }
 
+std::int64_t views_run_end(const Piece& p, std::int64_t k, std::string_view text) {
+  const auto* views = static_cast<const std::byte*>(p.array->buffers[1]);
+  const auto size = static_cast<std::int32_t>(text.size());
+  for (; k < p.length; ++k) {
+    const std::byte* view = views + (p.first + k) * 16;
+    if (load<std::int32_t>(view) != size || !p.valid(k)) return k;
+    const char* chars =
+        size <= 12 ? reinterpret_cast<const char*>(view + 4)
+                   : static_cast<const char*>(p.array->buffers[2 + load<std::int32_t>(view + 8)]) +
+                         load<std::int32_t>(view + 12);
+    if (std::memcmp(chars, text.data(), text.size()) != 0) return k;
+  }
+  return k;
+}
+
 }  // namespace
 
 std::int64_t text_run_end(const Column& c, const Piece& p, std::int64_t k, std::string_view text) {
   if (c.type == ColType::Utf8) return offsets_run_end<std::int32_t>(p, k, text);
   if (c.type == ColType::LargeUtf8) return offsets_run_end<std::int64_t>(p, k, text);
+  if (c.type == ColType::Utf8View) return views_run_end(p, k, text);
   for (; k < p.length; ++k) {
     if (!p.valid(k) || text_at(c, p, k) != text) return k;
   }

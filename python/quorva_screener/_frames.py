@@ -748,14 +748,36 @@ def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
     return out
 
 
+def _polars_long_frame(frame: Any) -> Optional[Any]:
+    """A long polars frame that needs no row left out and no renaming, as it is: the screener
+    reads it through the Arrow C stream, its texts as string views, with no conversion. None
+    when it needs the general path through a pyarrow Table."""
+    import polars as pl
+
+    names = frame.columns
+    if "symbol" not in names or not all(c in names for c in PRICE_COLUMNS) or \
+            canonical_names(names):
+        return None
+    for name, dtype in zip(names, frame.dtypes):
+        if name in PRICE_COLUMNS + ("volume",):
+            column = frame.get_column(name)
+            if dtype != pl.Float64 or column.null_count() or \
+                    not math.isfinite(np.add.reduce(column.to_numpy())):
+                return None
+        elif name != "symbol" and not (dtype.is_numeric() or dtype.is_temporal()):
+            return None  # side feeds as lists and structs go through pyarrow
+    return frame
+
+
 def scan_data(data: Any, progress: Optional[bool] = False,
               bad: Optional[Dict[str, str]] = None) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form). With
     ``bad``, a frame that cannot be read is recorded there with the reason and left out."""
     if is_long_table(data):
-        if _module(data) == "pandas":
-            columns = _pandas_long_columns(data)
+        module = _module(data)
+        if module in ("pandas", "polars") and hasattr(data, "columns"):
+            columns = (_pandas_long_columns if module == "pandas" else _polars_long_frame)(data)
             if columns is not None:
                 return columns
         return arrow_table(data)
@@ -865,9 +887,10 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         if not response.startswith('{"error"'):  # a result, read once below
             break
         error = json.loads(response)["error"]
-        if bad is not None and isinstance(native, Mapping) and is_long_table(data):
-            # Columns read in place from a long pandas frame cannot drop one symbol's rows; the
-            # table can (this happens only after a failure).
+        if bad is not None and is_long_table(data) and (
+                isinstance(native, Mapping) or _module(native) == "polars"):
+            # Columns read in place from a long pandas or polars frame cannot drop one symbol's
+            # rows; the table can (this happens only after a failure).
             native = arrow_table(data)
         symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
         if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):
