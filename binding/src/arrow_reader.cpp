@@ -567,6 +567,20 @@ std::int64_t text_run_end(const Column& c, const Piece& p, std::int64_t k, std::
   if (c.type == ColType::Utf8) return offsets_run_end<std::int32_t>(p, k, text);
   if (c.type == ColType::LargeUtf8) return offsets_run_end<std::int64_t>(p, k, text);
   if (c.type == ColType::Utf8View) return views_run_end(p, k, text);
+  if (c.type == ColType::Dictionary && k > 0) {
+    // The same index as the row before means the same text; another index may still name it.
+    const auto* indices = static_cast<const std::byte*>(p.array->buffers[1]);
+    const auto w = static_cast<std::int64_t>(width(c.index_type));
+    const std::int64_t same = number<std::int64_t>(c.index_type, indices + (p.first + k - 1) * w);
+    for (; k < p.length; ++k) {
+      if (!p.valid(k)) return k;
+      if (number<std::int64_t>(c.index_type, indices + (p.first + k) * w) != same &&
+          text_at(c, p, k) != text) {
+        return k;
+      }
+    }
+    return k;
+  }
   for (; k < p.length; ++k) {
     if (!p.valid(k) || text_at(c, p, k) != text) return k;
   }

@@ -36,12 +36,15 @@ SpecLike = Union[str, Mapping[str, Any]]
 # called date, datetime or timestamp (the usual headers of exported price files).
 KNOWN_COLUMNS = ("time", "symbol", "volume", "reference") + PRICE_COLUMNS + SIDE_COLUMNS
 TIME_ALIASES = ("date", "datetime", "timestamp")
+_OWN_NAMES = frozenset(KNOWN_COLUMNS + DERIV_COLUMNS)
 
 
 def canonical_names(names: Sequence[str]) -> Dict[str, str]:
     """The renames that give ``names`` the screener's own column names: any case of a known
     name, and the first of date, datetime or timestamp as time when there is no time column.
     A name already in its own form is never renamed, and no rename makes two columns alike."""
+    if all(n in _OWN_NAMES for n in names):
+        return {}  # the usual case: every name is already the screener's own
     taken = set(names)
     out: Dict[str, str] = {}
     lowered = {n: n.strip().lower() for n in names}
@@ -632,7 +635,12 @@ def _all_finite(column: Any) -> bool:
 
     if column.null_count or not pa.types.is_float64(column.type):
         return False
-    return all(bool(np.isfinite(chunk.to_numpy(zero_copy_only=True)).all())
+    if column.num_chunks > 4:  # many small chunks (a folder read as one table): in one call
+        import pyarrow.compute as pc
+
+        return bool(pc.all(pc.is_finite(column)).as_py())
+    # A sum is finite only when every value is (an overflow only takes the general path).
+    return all(math.isfinite(np.add.reduce(chunk.to_numpy(zero_copy_only=True)))
                for chunk in column.chunks)
 
 
