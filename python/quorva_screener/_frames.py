@@ -635,13 +635,11 @@ def _all_finite(column: Any) -> bool:
 
     if column.null_count or not pa.types.is_float64(column.type):
         return False
-    if column.num_chunks > 4:  # many small chunks (a folder read as one table): in one call
-        import pyarrow.compute as pc
+    import pyarrow.compute as pc
 
-        return bool(pc.all(pc.is_finite(column)).as_py())
-    # A sum is finite only when every value is (an overflow only takes the general path).
-    return all(math.isfinite(np.add.reduce(chunk.to_numpy(zero_copy_only=True)))
-               for chunk in column.chunks)
+    # A sum is finite only when every value is (an overflow only takes the general path); one
+    # call over every chunk, with nothing allocated.
+    return math.isfinite(pc.sum(column, min_count=0).as_py())
 
 
 def arrow_table(data: Any) -> Any:
