@@ -210,6 +210,31 @@ def test_bad_frames_name_the_symbol_and_column(edit, message):
     assert str(err.value) == message
 
 
+@pytest.mark.parametrize("bbb_time, message", [
+    ([1, 3, 2, 4], "BBB: column 'time' is not increasing (row 2: 2 after 3)"),
+    ([1, 2, 2, 4], "BBB: column 'time' repeats 2 (rows 1 and 2)"),
+    ([1, 2, 3, 4], None),
+])
+def test_polars_frames_alike_are_named_as_one_frame_is(bbb_time, message):
+    """Polars frames alike go to the screener as they are; a fault in one of them is still
+    named as the frame's own reading names it, and "skip" scans the others."""
+    pl = pytest.importorskip("polars")
+    candles = [[t, 10.0, 11.0, 9.0, 10.0 + t, 1.0] for t in range(1, 5)]
+    bbb = [[t] + c[1:] for t, c in zip(bbb_time, candles)]
+    frames = {"AAA": polars_frame(candles), "BBB": polars_frame(bbb)}
+    assert all(isinstance(f, pl.DataFrame) for f in frames.values())
+    spec = S.scan_spec(["AAA", "BBB"], S.cmp(S.price("close"), ">", 0))
+    if message is None:
+        assert qs.scan(spec, frames).raw == raw_scan(spec, {"AAA": candles, "BBB": bbb})
+        return
+    with pytest.raises(qs.ScreenerError) as err:
+        qs.scan(spec, frames)
+    assert str(err.value) == message
+    result = qs.scan(spec, frames, on_bad="skip")
+    assert result.bad == {"BBB": message}
+    assert result.raw == raw_scan(spec, {"AAA": candles})
+
+
 def test_screener_errors_carry_the_screeners_own_message():
     with pytest.raises(qs.ScreenerError, match="^bad spec: universe is empty$"):
         qs.scan({"universe": [], "condition": S.all_()}, {})

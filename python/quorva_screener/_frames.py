@@ -775,11 +775,44 @@ def _polars_long_frame(frame: Any) -> Optional[Any]:
     return frame
 
 
+class _AsTheyAre(dict):
+    """Polars frames handed to the screener as they are (see ``_polars_frames``)."""
+
+
+def _polars_frames(data: Mapping[str, Any]) -> Optional[_AsTheyAre]:
+    """Polars frames alike (the bar columns only, an Int64 time and Float64 prices), with no
+    null and every price and volume finite, as they are: the screener reads each through the
+    Arrow C stream. Checked over all frames at once (one concatenation without copying, one
+    sum per column). None when any frame is otherwise; a time out of order is found by the
+    screener (see ``_scan_with``)."""
+    import polars as pl
+
+    frames = list(data.values())
+    if len(frames) < 2 or not all(_module(f) == "polars" and isinstance(f, pl.DataFrame)
+                                  for f in frames):
+        return None
+    names = frames[0].columns
+    if not _plain_names(names):
+        return None
+    try:
+        every = pl.concat(frames, how="vertical", rechunk=False)
+    except Exception:  # frames of other columns or types: one by one
+        return None
+    if any(dtype != (pl.Int64 if name == "time" else pl.Float64)
+           for name, dtype in every.schema.items()) or any(every.null_count().row(0)):
+        return None
+    sums = every.select(pl.col(n).sum() for n in names if n != "time").row(0)
+    if not all(math.isfinite(x) for x in sums):
+        return None
+    return _AsTheyAre((str(k), v) for k, v in data.items())
+
+
 def scan_data(data: Any, progress: Optional[bool] = False,
-              bad: Optional[Dict[str, str]] = None) -> Optional[Any]:
+              bad: Optional[Dict[str, str]] = None, as_they_are: bool = True) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form). With
-    ``bad``, a frame that cannot be read is recorded there with the reason and left out."""
+    ``bad``, a frame that cannot be read is recorded there with the reason and left out.
+    ``as_they_are`` lets polars frames alike go to the screener unread."""
     if is_long_table(data):
         module = _module(data)
         if module in ("pandas", "polars") and hasattr(data, "columns"):
@@ -790,6 +823,10 @@ def scan_data(data: Any, progress: Optional[bool] = False,
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
                             "symbol column")
+    if as_they_are and data:
+        frames = _polars_frames(data) if _module(next(iter(data.values()))) == "polars" else None
+        if frames is not None:
+            return frames
     out = {}
     for symbol in _progress(list(data), "converting", progress):
         try:
@@ -893,6 +930,13 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         if not response.startswith('{"error"'):  # a result, read once below
             break
         error = json.loads(response)["error"]
+        if isinstance(native, _AsTheyAre):
+            # A frame given as it is holds a fault: read the frames one by one, which names it
+            # as frames are named (a time out of order, say).
+            native = scan_data(data, progress, bad, as_they_are=False)
+            if native is None:
+                series = _json_series(data, progress, bad)
+            continue
         if bad is not None and is_long_table(data) and (
                 isinstance(native, Mapping) or _module(native) == "polars"):
             # Columns read in place from a long pandas or polars frame cannot drop one symbol's
