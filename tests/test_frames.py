@@ -194,6 +194,30 @@ def test_frames_of_every_shape_read_as_their_candles(shape, rows, library):
     assert columns["close"].tolist() == [r[4] for r in expected]
 
 
+@pytest.mark.parametrize("rows", [40, 5000], ids=["short", "long"])
+@pytest.mark.parametrize("zone, unit, shift, start", [
+    ("UTC", "ns", 0, 1_700_000_000_000),
+    ("America/New_York", "us", 0, 1_700_000_000_000),
+    (None, "ms", 0, 1_700_000_000_000),
+    ("UTC", "s", 0, 1_700_000_000_000),
+    (None, "us", -1, -86_400_000 * 400),  # before 1970, 1 us short of each millisecond
+])
+def test_times_in_a_datetime_index_read_as_their_candles(zone, unit, shift, start, rows):
+    """The usual downloaded layout: capitalised names, the times in a DatetimeIndex of any
+    unit and zone; times become UTC milliseconds, floored."""
+    candles = bar_candles(rows, start)
+    ms = np.array([c[0] for c in candles], dtype=np.int64)
+    raw = ms // 1000 if unit == "s" else ms * {"ms": 1, "us": 1000, "ns": 10 ** 6}[unit] + shift
+    index = pd.DatetimeIndex(raw.astype(f"datetime64[{unit}]"), name="Date")
+    frame = pandas_frame(candles).drop(columns="time")
+    frame.columns = [c.capitalize() for c in frame.columns]
+    frame.index = index if zone is None else index.tz_localize("UTC").tz_convert(zone)
+    expected = [[t - (1 if shift else 0)] + c[1:] for t, c in zip(ms.tolist(), candles)]
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
+    assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+    assert _frames.to_columns("AAA", frame)["time"].tolist() == [r[0] for r in expected]
+
+
 @pytest.mark.parametrize("edit, message", [
     (lambda f: f.drop(columns=["high", "close"]), "AAA: missing columns 'high', 'close'"),
     (lambda f: f.assign(time=[1, 2, 2, 4]), "AAA: column 'time' repeats 2 (rows 1 and 2)"),
@@ -202,6 +226,12 @@ def test_frames_of_every_shape_read_as_their_candles(shape, rows, library):
     (lambda f: f.assign(low=["9", "x", "9", "9"]), "AAA: column 'low' is not numeric"),
     (lambda f: f.assign(reference=[1.0, np.nan, 1.0, 1.0]),
      "AAA: column 'reference' is missing a value at row 1"),
+    (lambda f: f.drop(columns="time").set_axis(
+        pd.DatetimeIndex(["2024-01-01", None, "2024-01-03", "2024-01-04"]), axis=0),
+     "AAA: column 'time' has a missing time at row 1"),
+    (lambda f: f.drop(columns="time").set_axis(
+        pd.DatetimeIndex(["2024-01-01", "2024-01-03", "2024-01-02", "2024-01-04"], tz="UTC"),
+        axis=0), "AAA: column 'time' is not increasing (row 2: 1704153600000 after 1704240000000)"),
 ])
 def test_bad_frames_name_the_symbol_and_column(edit, message):
     frame = edit(pandas_frame([[t, 10, 11, 9, 10, 1] for t in range(1, 5)]))

@@ -9,6 +9,7 @@ side feeds are JSON records (books, trades, sections, derivs) still travel as JS
 
 from __future__ import annotations
 
+import functools
 import json
 import math
 import sys
@@ -345,16 +346,59 @@ def _plain_names(names: Sequence[Any]) -> bool:
 _PANDAS_COPY_ROWS = 4096
 
 
+@functools.lru_cache(maxsize=256)
+def _own_names(names: Tuple[Any, ...]) -> Optional[Tuple[str, ...]]:
+    """A frame's column names as the screener's own (see ``canonical_names``); None when one
+    is not a text. Remembered: the frames of one scan mostly share their names."""
+    if not all(isinstance(n, str) for n in names):
+        return None
+    renames = canonical_names(list(names))
+    return tuple(renames.get(n, n) for n in names)
+
+
+def _index_times(index: Any) -> Optional[np.ndarray]:
+    """A pandas DatetimeIndex without a missing time as int64 milliseconds since the epoch
+    (UTC), converted as the general reading converts a datetime column; None otherwise."""
+    import pandas as pd
+
+    if not isinstance(index, pd.DatetimeIndex) or index.hasnans:
+        return None
+    if index.tz is not None:
+        index = index.tz_convert(None)  # the same instants in UTC, without the zone
+    values = index.to_numpy()
+    per_ms = _UNITS_PER_MS.get(np.datetime_data(values.dtype))
+    if per_ms is None:
+        return values.astype("datetime64[ms]").astype(np.int64)
+    # Flooring, as NumPy casts to a coarser unit.
+    return values.view(np.int64) // per_ms if per_ms > 1 else values.view(np.int64)
+
+
+_UNITS_PER_MS = {("ms", 1): 1, ("us", 1): 1000, ("ns", 1): 1_000_000}
+
+
 def _plain_pandas(frame: Any) -> Optional[Dict[str, np.ndarray]]:
-    """A pandas frame of real-number bar columns. A short one is read with one ``to_numpy``:
-    every column is then a float64 column of one array (a view of its block, or one copy for
-    mixed blocks); the times must be whole, exact as doubles and strictly increasing, every
-    price and volume finite. A long one is read column by column as views."""
+    """A pandas frame of real-number bar columns (names in any case), its times in a column or
+    in a DatetimeIndex. A short one is read with one ``to_numpy``: every column is then a
+    float64 column of one array (a view of its block, or one copy for mixed blocks); times
+    in a column must be whole, exact as doubles and strictly increasing, every price and
+    volume finite. A long one is read column by column as views."""
     names = frame.columns.tolist()
-    if not _plain_names(names) or not len(frame):
+    own = _own_names(tuple(names))
+    if own is None or not len(frame):
+        return None
+    times = None
+    if "time" not in own:
+        if not _plain_names(own + ("time",)):
+            return None
+        times = _index_times(frame.index)
+        if times is None or not (times[1:] > times[:-1]).all():
+            return None
+    elif not _plain_names(own):
         return None
     if len(frame) > _PANDAS_COPY_ROWS:
-        return _plain_columns(frame.__getitem__, names, lambda c, dtype: c.dtype == dtype)
+        by_own = dict(zip(own, names))
+        return _plain_columns(lambda n: frame[by_own[n]], own,
+                              lambda c, dtype: c.dtype == dtype, times)
     values = frame.to_numpy()
     # A float64 result means every column holds real numbers that convert to float64 as they
     # do one by one; texts, datetimes, booleans and missing values of extension types give
@@ -364,23 +408,25 @@ def _plain_pandas(frame: Any) -> Optional[Dict[str, np.ndarray]]:
     # One sum for all columns, finite only when every value is.
     if not math.isfinite(np.add.reduce(values, axis=None)):
         return None
-    at = names.index("time")
-    t = values[:, at]
-    if not (-_EXACT_TIME <= t[0] and t[-1] < _EXACT_TIME and (t[1:] > t[:-1]).all()):
-        return None
-    times = t.astype(np.int64)
-    if not (times == t).all():
-        return None
-    out = {name: values[:, i] for i, name in enumerate(names)}
+    out = {name: values[:, i] for i, name in enumerate(own)}
+    if times is None:
+        t = out["time"]
+        if not (-_EXACT_TIME <= t[0] and t[-1] < _EXACT_TIME and (t[1:] > t[:-1]).all()):
+            return None
+        times = t.astype(np.int64)
+        if not (times == t).all():
+            return None
     out["time"] = times
     return out
 
 
 def _plain_columns(get: Callable[[str], Any], names: Sequence[str],
-                   plain: Callable[[Any, Any], bool]) -> Optional[Dict[str, np.ndarray]]:
+                   plain: Callable[[Any, Any], bool],
+                   times: Optional[np.ndarray] = None) -> Optional[Dict[str, np.ndarray]]:
     """The columns ``names`` fetched with ``get`` as NumPy views: an int64 time (strictly
     increasing) and finite float64 prices and volume; ``plain(column, dtype)`` says whether a
-    column is of that NumPy type without nulls."""
+    column is of that NumPy type without nulls. ``times``, when given, stand for the time
+    column."""
     out: Dict[str, np.ndarray] = {}
     for name in names:
         column = get(name)
@@ -395,6 +441,8 @@ def _plain_columns(get: Callable[[str], Any], names: Sequence[str],
         if name != "time" and not math.isfinite(np.add.reduce(values)):
             return None
         out[name] = values
+    if times is not None:
+        out["time"] = times
     t = out["time"]
     if not (t[1:] > t[:-1]).all():
         return None
