@@ -5,10 +5,11 @@ Run with ``PYTHONPATH=python python -m benchmarks.columnar`` (``--symbols``/``--
 to change the size). Ratios pair interleaved runs measured side by side in this run:
 
 - DataFrames to a ranked result (close > Sma(50), Rsi(14) between 40 and 70, ranked by Roc(20),
-  limit 10): ``quorva_screener.scan`` over pandas frames, one long pandas frame and one long polars
-  frame, against the loop a user writes (``talib.SMA/RSI/ROC`` on each frame's close, keep the last
-  values, filter, sort) over the same frames (a long frame split with groupby / partition_by).
-  The matches must be the same.
+  limit 10): ``quorva_screener.scan`` over pandas frames (with a time column, and in the
+  downloaded layout: capitalised names, a DatetimeIndex), one long pandas frame and one long
+  polars frame, against the loop a user writes (``talib.SMA/RSI/ROC`` on each frame's close,
+  keep the last values, filter, sort) over the same frames (a long frame split with groupby /
+  partition_by). The matches must be the same.
 - A Parquet folder (one file per symbol) through ``quorva-screener scan``, reading included, in
   bars per second (in process, so the interpreter's start is not counted).
 - The worker pool: the same scan over NumPy columns on one processor and on all of them.
@@ -114,6 +115,11 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     symbols = sorted(data)
     spec = screen(symbols)
     pandas_frames = {s: pd.DataFrame(c) for s, c in data.items()}
+    # The downloaded layout: capitalised names, the times in a UTC DatetimeIndex.
+    dated_frames = {s: pd.DataFrame({k.capitalize(): v for k, v in c.items() if k != "time"},
+                                    index=pd.to_datetime(c["time"], unit="ms", utc=True)
+                                    .rename("Date"))
+                    for s, c in data.items()}
     long_pandas = pd.concat([f.assign(symbol=s) for s, f in pandas_frames.items()],
                             ignore_index=True)
     long_polars = pl.from_pandas(long_pandas)
@@ -121,6 +127,9 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
 
     def pandas_closes():
         return ((s, f["close"].to_numpy()) for s, f in pandas_frames.items())
+
+    def dated_closes():
+        return ((s, f["Close"].to_numpy()) for s, f in dated_frames.items())
 
     def polars_closes():
         return ((s, f["close"].to_numpy()) for s, f in polars_frames.items())
@@ -135,6 +144,8 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     expected = talib_loop(pandas_closes)
     cases = [
         ("pandas frames", lambda: scan(spec, pandas_frames), "pandas+TA-Lib", lambda: talib_loop(pandas_closes)),
+        ("pandas, dated index", lambda: scan(spec, dated_frames), "pandas+TA-Lib",
+         lambda: talib_loop(dated_closes)),
         ("pandas long frame", lambda: scan(spec, long_pandas), "pandas+TA-Lib",
          lambda: talib_loop(pandas_long_closes)),
         ("polars frames", lambda: scan(spec, polars_frames), "polars+TA-Lib", lambda: talib_loop(polars_closes)),
