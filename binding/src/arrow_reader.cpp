@@ -533,10 +533,29 @@ std::int64_t offsets_run_end(const Piece& p, std::int64_t k, std::string_view te
   const auto* offsets = static_cast<const std::byte*>(p.array->buffers[1]);
   const char* data = static_cast<const char*>(p.array->buffers[2]);
   const auto size = static_cast<Offset>(text.size());
-  Offset begin = load<Offset>(offsets + (p.first + k) * static_cast<std::int64_t>(sizeof(Offset)));
+  auto offset = [&](std::int64_t row) {
+    return load<Offset>(offsets + (p.first + row) * static_cast<std::int64_t>(sizeof(Offset)));
+  };
+  // Whole blocks first, when no value is null: a block continues the run when its offsets
+  // step by the text's size and its bytes are the text repeated (one comparison per block).
+  constexpr std::int64_t kBlock = 64;
+  if (size > 0 && (!p.validity || p.array->null_count == 0) && p.length - k >= kBlock) {
+    std::string repeated;
+    repeated.reserve(static_cast<std::size_t>(kBlock) * text.size());
+    for (std::int64_t i = 0; i < kBlock; ++i) repeated.append(text);
+    while (p.length - k >= kBlock) {
+      const Offset begin = offset(k);
+      bool steps = true;
+      for (std::int64_t i = 1; i <= kBlock; ++i) {
+        steps &= offset(k + i) == begin + static_cast<Offset>(i) * size;
+      }
+      if (!steps || std::memcmp(data + begin, repeated.data(), repeated.size()) != 0) break;
+      k += kBlock;
+    }
+  }
+  Offset begin = offset(k);
   for (; k < p.length; ++k) {
-    const Offset end =
-        load<Offset>(offsets + (p.first + k + 1) * static_cast<std::int64_t>(sizeof(Offset)));
+    const Offset end = offset(k + 1);
     if (end - begin != size || !p.valid(k) ||
         std::memcmp(data + begin, text.data(), text.size()) != 0) {
       return k;
