@@ -112,6 +112,8 @@ FORMS = {
     "record batch reader": lambda **k: pa.RecordBatchReader.from_batches(
         long_frame(**k).schema, long_frame(**k).to_batches(max_chunksize=250)),
     "polars long": lambda **k: pl.from_arrow(long_frame(**k)),
+    "polars long, runs of uneven lengths": lambda **k: pl.from_arrow(
+        FORMS["arrow long, runs of uneven lengths"](**k)),
     "polars mapping": lambda **k: {s: pl.DataFrame(columns(s, **k)) for s in SYMBOLS},
     "pandas long": lambda **k: long_frame(**k).to_pandas(),
     "numpy arrays mapping": lambda **k: {s: columns(s, **k) for s in SYMBOLS},

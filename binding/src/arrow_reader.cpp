@@ -568,8 +568,16 @@ std::int64_t offsets_run_end(const Piece& p, std::int64_t k, std::string_view te
 std::int64_t views_run_end(const Piece& p, std::int64_t k, std::string_view text) {
   const auto* views = static_cast<const std::byte*>(p.array->buffers[1]);
   const auto size = static_cast<std::int32_t>(text.size());
+  // A view equal to the one before, byte for byte, names the same text (the first row of a
+  // run is read by the caller, so k > 0 here).
+  std::uint64_t same[2] = {0, 0};
+  if (k > 0) std::memcpy(same, views + (p.first + k - 1) * 16, 16);
   for (; k < p.length; ++k) {
     const std::byte* view = views + (p.first + k) * 16;
+    if (k > 0 && load<std::uint64_t>(view) == same[0] && load<std::uint64_t>(view + 8) == same[1]) {
+      if (!p.valid(k)) return k;
+      continue;
+    }
     if (load<std::int32_t>(view) != size || !p.valid(k)) return k;
     const char* chars =
         size <= 12 ? reinterpret_cast<const char*>(view + 4)
