@@ -398,7 +398,10 @@ def _one_table(tables: Dict[str, Any]) -> Optional[Any]:
         return None
     if not all(t.schema.equals(first) for t in tables.values()):
         return None
-    table = pa.concat_tables(tables.values())
+    try:
+        table = pa.concat_tables(tables.values())
+    except (pa.ArrowInvalid, pa.ArrowTypeError):  # alike only in name: one by one
+        return None
     if any(table.column(c).null_count for c in PRICE_COLUMNS + ("time",)):
         return None
     lengths = [t.num_rows for t in tables.values()]
