@@ -5,10 +5,11 @@ Run with ``PYTHONPATH=python python -m benchmarks.columnar`` (``--symbols``/``--
 to change the size). Ratios pair interleaved runs measured side by side in this run:
 
 - DataFrames to a ranked result (close > Sma(50), Rsi(14) between 40 and 70, ranked by Roc(20),
-  limit 10): ``quorva_screener.scan`` over pandas frames, one long pandas frame and one long polars
-  frame, against the loop a user writes (``talib.SMA/RSI/ROC`` on each frame's close, keep the last
-  values, filter, sort) over the same frames (a long frame split with groupby / partition_by).
-  The matches must be the same.
+  limit 10): ``quorva_screener.scan`` over pandas frames (with a time column, and in the
+  downloaded layout: capitalised names, a DatetimeIndex), one long pandas frame and one long
+  polars frame, against the loop a user writes (``talib.SMA/RSI/ROC`` on each frame's close,
+  keep the last values, filter, sort) over the same frames (a long frame split with groupby /
+  partition_by). The matches must be the same.
 - A Parquet folder (one file per symbol) through ``quorva-screener scan``, reading included, in
   bars per second (in process, so the interpreter's start is not counted).
 - The worker pool: the same scan over NumPy columns on one processor and on all of them.
@@ -80,17 +81,21 @@ def talib_loop(closes: Callable[[], Any]) -> List[str]:
     return [s for _, s in rows[:LIMIT]]
 
 
-def paired(ours: Callable[[], Any], peer: Callable[[], Any], repeat: int) -> Tuple[float, float, float]:
-    """Medians of ours, of the peer and of their ratios, over interleaved runs (processor time)."""
+def paired(ours: Callable[[], Any], peer: Callable[[], Any],
+           repeat: int) -> Tuple[float, float, float, float]:
+    """Medians of ours, of the peer and of their ratios, over interleaved runs (processor
+    time), and the median ratio of their wall times."""
     ours(), peer()
-    a, b = [], []
+    a, b, wa, wb = [], [], [], []
     for _ in range(repeat):
-        for fn, out in ((ours, a), (peer, b)):
-            t0 = time.process_time()
+        for fn, out, wall_out in ((ours, a, wa), (peer, b, wb)):
+            w0, t0 = time.perf_counter(), time.process_time()
             fn()
             out.append(time.process_time() - t0)
+            wall_out.append(time.perf_counter() - w0)
     return (statistics.median(a), statistics.median(b),
-            statistics.median(x / y for x, y in zip(a, b)))
+            statistics.median(x / y for x, y in zip(a, b)),
+            statistics.median(x / y for x, y in zip(wa, wb)))
 
 
 def wall(fn: Callable[[], Any], repeat: int) -> float:
@@ -110,6 +115,11 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     symbols = sorted(data)
     spec = screen(symbols)
     pandas_frames = {s: pd.DataFrame(c) for s, c in data.items()}
+    # The downloaded layout: capitalised names, the times in a UTC DatetimeIndex.
+    dated_frames = {s: pd.DataFrame({k.capitalize(): v for k, v in c.items() if k != "time"},
+                                    index=pd.to_datetime(c["time"], unit="ms", utc=True)
+                                    .rename("Date"))
+                    for s, c in data.items()}
     long_pandas = pd.concat([f.assign(symbol=s) for s, f in pandas_frames.items()],
                             ignore_index=True)
     long_polars = pl.from_pandas(long_pandas)
@@ -117,6 +127,9 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
 
     def pandas_closes():
         return ((s, f["close"].to_numpy()) for s, f in pandas_frames.items())
+
+    def dated_closes():
+        return ((s, f["Close"].to_numpy()) for s, f in dated_frames.items())
 
     def polars_closes():
         return ((s, f["close"].to_numpy()) for s, f in polars_frames.items())
@@ -131,6 +144,8 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     expected = talib_loop(pandas_closes)
     cases = [
         ("pandas frames", lambda: scan(spec, pandas_frames), "pandas+TA-Lib", lambda: talib_loop(pandas_closes)),
+        ("pandas, dated index", lambda: scan(spec, dated_frames), "pandas+TA-Lib",
+         lambda: talib_loop(dated_closes)),
         ("pandas long frame", lambda: scan(spec, long_pandas), "pandas+TA-Lib",
          lambda: talib_loop(pandas_long_closes)),
         ("polars frames", lambda: scan(spec, polars_frames), "polars+TA-Lib", lambda: talib_loop(polars_closes)),
@@ -139,14 +154,15 @@ def frames_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     ]
     print(f"DataFrames to a ranked result: {len(symbols)} symbols x {len(data[symbols[0]]['close']):,} "
           f"bars; close > Sma(50), Rsi(14) in [40, 70], by Roc(20), limit {LIMIT}; "
-          f"processor time, medians of {repeat} interleaved pairs")
-    print(f"{'input':<20}{'ours':>10}{'peer':>16}{'peer time':>11}{'ratio':>8}  matches")
+          f"processor time, medians of {repeat} interleaved pairs (and the wall times' ratio); "
+          f"load average {os.getloadavg()[0]:.1f}")
+    print(f"{'input':<20}{'ours':>10}{'peer':>16}{'peer time':>11}{'ratio':>8}{'wall':>7}  matches")
     for name, ours, peer_name, peer in cases:
         got = ours().symbols
         same = got == expected and peer() == expected
-        t_ours, t_peer, ratio = paired(ours, peer, repeat)
-        print(f"{name:<20}{t_ours * 1e3:>8.1f}ms{peer_name:>16}{t_peer * 1e3:>9.1f}ms{ratio:>8.2f}  "
-              f"{'same ' + str(len(got)) if same else 'DIFFER: ' + str(got)}  "
+        t_ours, t_peer, ratio, wall_ratio = paired(ours, peer, repeat)
+        print(f"{name:<20}{t_ours * 1e3:>8.1f}ms{peer_name:>16}{t_peer * 1e3:>9.1f}ms{ratio:>8.2f}"
+              f"{wall_ratio:>7.2f}  {'same ' + str(len(got)) if same else 'DIFFER: ' + str(got)}  "
               f"({f'{1 / ratio:.1f}x faster' if ratio < 1 else f'{ratio:.1f}x slower'})")
 
 
@@ -166,8 +182,9 @@ def parquet_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None
         with open(spec_path, "w") as f:
             json.dump(screen(sorted(data)), f)
 
-        def run():
-            with contextlib.redirect_stdout(io.StringIO()) as out:
+        def run():  # output piped, as a script would (no progress bar)
+            with contextlib.redirect_stdout(io.StringIO()) as out, \
+                    contextlib.redirect_stderr(io.StringIO()):
                 code = cli.main(["scan", spec_path, folder, "--json"])
             if code:
                 raise SystemExit(f"the command line failed ({code})")

@@ -168,6 +168,38 @@ def test_a_bad_file_in_a_folder_is_skipped_and_named(tmp_path, spec_file, conten
     assert stop.stderr == out.stderr.replace("skipped AAA", "error")
 
 
+@pytest.mark.parametrize("suffix", [".csv", ".parquet"])
+def test_a_folder_of_files_alike_names_a_fault_by_the_row_in_its_file(tmp_path, spec_file, suffix):
+    """Files with the same plain columns are scanned as one table; a fault the screener finds
+    there is still named by its file and the row in that file."""
+    folder = tmp_path / "data"
+    folder.mkdir()
+
+    def write(symbol, rows):
+        frame = pd.DataFrame(rows, columns=["time", "open", "high", "low", "close", "volume"])
+        frame = frame.astype({c: np.float64 for c in frame.columns[1:]})
+        if suffix == ".csv":
+            frame.to_csv(folder / f"{symbol}.csv", index=False, float_format="%.1f")
+        else:
+            frame.to_parquet(folder / f"{symbol}.parquet", index=False)
+
+    bars = {"AAA": [[1, 1, 2, 0.5, 1.5, 1], [3, 1, 2, 0.5, 1.5, 1], [2, 1, 2, 0.5, 1.5, 1]],
+            "BBB": BBB}
+    for symbol, rows in bars.items():
+        write(symbol, rows)
+    message = (f"{folder / ('AAA' + suffix)}: parse: AAA: column 'time' is not strictly ascending "
+               "at row 2 (2 after 3)")
+    out = cli("scan", spec_file, folder, "--json")
+    assert (out.returncode, out.stderr) == (0, f"quorva-screener: skipped AAA: {message}\n")
+    assert out.stdout == raw_scan(SPEC, {"BBB": BBB}) + "\n"
+    stop = cli("scan", spec_file, folder, "--on-bad", "stop")
+    assert (stop.returncode, stop.stdout, stop.stderr) == (1, "", f"quorva-screener: error: {message}\n")
+    bars["AAA"].pop()  # now in order: the folder scans as the JSON data
+    write("AAA", bars["AAA"])
+    out = cli("scan", spec_file, folder, "--json")
+    assert (out.returncode, out.stderr, out.stdout) == (0, "", raw_scan(SPEC, bars) + "\n")
+
+
 def test_a_bad_entry_of_a_json_data_file_is_named(tmp_path, spec_file):
     """The JSON reader's conversion message does not say which entry it is about; the scan
     finds the entry and names it."""
@@ -337,12 +369,21 @@ def test_on_bad_skip_reports_each_bad_symbol_and_scans_the_rest():
         qs.scan(spec, data, on_bad="ignore")
 
 
-def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only():
-    """The screener's own faults (here a time going back) come from its columnar reader; the
-    column names are matched in any case."""
-    table = pa.table({"Symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
-                      "Date": [1, 2, 3, 1, 3, 2, 1, 2, 3],
-                      "Open": [5.0] * 9, "High": [6.0] * 9, "Low": [4.0] * 9, "CLOSE": [5.5] * 9})
+def lower_names(table):
+    return table.rename_columns([{"Date": "time"}.get(n, n.lower()) for n in table.column_names])
+
+
+@pytest.mark.parametrize("make", [
+    lambda t: t,
+    lambda t: lower_names(t).to_pandas(),
+    lambda t: pytest.importorskip("polars").from_arrow(lower_names(t)),
+], ids=["pyarrow, names in any case", "pandas", "polars"])
+def test_on_bad_skip_over_a_long_table_drops_the_faulty_symbols_only(make):
+    """The screener's own faults (here a time going back) come from its columnar reader, also
+    for frames read in place."""
+    table = make(pa.table({"Symbol": ["AAA"] * 3 + ["BBB"] * 3 + ["CCC"] * 3,
+                           "Date": [1, 2, 3, 1, 3, 2, 1, 2, 3], "Open": [5.0] * 9,
+                           "High": [6.0] * 9, "Low": [4.0] * 9, "CLOSE": [5.5] * 9}))
     spec = dict(SPEC, universe=["AAA", "BBB", "CCC"])
     result = qs.scan(spec, table, on_bad="skip")
     assert result.bad == {"BBB": "parse: BBB: column 'time' is not strictly ascending at row 5 "

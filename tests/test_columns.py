@@ -106,9 +106,14 @@ FORMS = {
                  long_frame(**k).combine_chunks().to_batches(max_chunksize=97)])),
     "arrow long, interleaved rows": lambda **k: long_frame(**k).take(
         np.argsort(np.tile(np.arange(N), len(SYMBOLS)), kind="stable")),
+    "arrow long, runs of uneven lengths": lambda **k: long_frame(**k).take(np.concatenate(
+        [np.arange(a, b) + i * N for a, b in ((0, 100), (100, 170), (170, N))
+         for i in range(len(SYMBOLS))])),
     "record batch reader": lambda **k: pa.RecordBatchReader.from_batches(
         long_frame(**k).schema, long_frame(**k).to_batches(max_chunksize=250)),
     "polars long": lambda **k: pl.from_arrow(long_frame(**k)),
+    "polars long, runs of uneven lengths": lambda **k: pl.from_arrow(
+        FORMS["arrow long, runs of uneven lengths"](**k)),
     "polars mapping": lambda **k: {s: pl.DataFrame(columns(s, **k)) for s in SYMBOLS},
     "pandas long": lambda **k: long_frame(**k).to_pandas(),
     "numpy arrays mapping": lambda **k: {s: columns(s, **k) for s in SYMBOLS},

@@ -9,7 +9,7 @@ import pytest
 pd = pytest.importorskip("pandas")
 
 import quorva_screener as qs
-from quorva_screener import demo
+from quorva_screener import _frames, demo
 from quorva_screener import spec as S
 
 from engine_support import Client
@@ -140,6 +140,84 @@ def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():
     assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
 
 
+def bar_candles(rows, start=1_700_000_000_000):
+    rng = np.random.default_rng(rows)
+    close = 50 + np.cumsum(rng.normal(0, 1, rows))
+    return [[start + 60_000 * k, c - 0.5, c + 1.0, c - 1.0, c, float(100 + k % 7)]
+            for k, c in enumerate(close)]
+
+
+def set_cell(frame, row, column, value):
+    frame = frame.copy()
+    frame[column] = frame[column].astype(np.float64)
+    frame.loc[row, column] = value
+    return frame
+
+
+# Frames of every common shape, each with the candles the JSON path gets for it.
+FRAME_SHAPES = {
+    "int64 time": (lambda f: f, lambda c: c),
+    "columns in another order, no volume": (
+        lambda f: f[["close", "low", "high", "open", "time"]],
+        lambda c: [r[:5] + [0.0] for r in c]),
+    "whole float times": (lambda f: f.astype({"time": np.float64}), lambda c: c),
+    "int32 volume, float32 close": (
+        lambda f: f.astype({"volume": np.int32, "close": np.float32}),
+        lambda c: [r[:4] + [float(np.float32(r[4])), r[5]] for r in c]),
+    "times beyond 2**53 ms": (  # distinct int64 times that doubles would round together
+        lambda f: f.assign(time=2 ** 55 + 1 + 8 * np.arange(len(f), dtype=np.int64)),
+        lambda c: [[2 ** 55 + 1 + 8 * k] + r[1:] for k, r in enumerate(c)]),
+    "an infinite volume": (lambda f: set_cell(f, 3, "volume", np.inf),
+                           lambda c: [r[:5] + [0.0] if k == 3 else r for k, r in enumerate(c)]),
+    "a NaN close": (lambda f: set_cell(f, 5, "close", np.nan),
+                    lambda c: [r for k, r in enumerate(c) if k != 5]),
+}
+
+
+@pytest.mark.parametrize("library", ["pandas", "polars"])
+@pytest.mark.parametrize("rows", [40, 5000], ids=["short", "long"])
+@pytest.mark.parametrize("shape", list(FRAME_SHAPES))
+def test_frames_of_every_shape_read_as_their_candles(shape, rows, library):
+    """Short pandas frames are read with one copy of their values, long ones and polars frames
+    column by column; either way every time stays exact and the answer is the JSON path's."""
+    edit, expect = FRAME_SHAPES[shape]
+    candles = bar_candles(rows)
+    frame = edit(pandas_frame(candles))
+    if library == "polars":
+        frame = pytest.importorskip("polars").from_pandas(frame)
+    expected = expect(candles)
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
+    assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+    columns = _frames.to_columns("AAA", frame)
+    assert columns["time"].dtype == np.int64
+    assert columns["time"].tolist() == [r[0] for r in expected]
+    assert columns["close"].tolist() == [r[4] for r in expected]
+
+
+@pytest.mark.parametrize("rows", [40, 5000], ids=["short", "long"])
+@pytest.mark.parametrize("zone, unit, shift, start", [
+    ("UTC", "ns", 0, 1_700_000_000_000),
+    ("America/New_York", "us", 0, 1_700_000_000_000),
+    (None, "ms", 0, 1_700_000_000_000),
+    ("UTC", "s", 0, 1_700_000_000_000),
+    (None, "us", -1, -86_400_000 * 400),  # before 1970, 1 us short of each millisecond
+])
+def test_times_in_a_datetime_index_read_as_their_candles(zone, unit, shift, start, rows):
+    """The usual downloaded layout: capitalised names, the times in a DatetimeIndex of any
+    unit and zone; times become UTC milliseconds, floored."""
+    candles = bar_candles(rows, start)
+    ms = np.array([c[0] for c in candles], dtype=np.int64)
+    raw = ms // 1000 if unit == "s" else ms * {"ms": 1, "us": 1000, "ns": 10 ** 6}[unit] + shift
+    index = pd.DatetimeIndex(raw.astype(f"datetime64[{unit}]"), name="Date")
+    frame = pandas_frame(candles).drop(columns="time")
+    frame.columns = [c.capitalize() for c in frame.columns]
+    frame.index = index if zone is None else index.tz_localize("UTC").tz_convert(zone)
+    expected = [[t - (1 if shift else 0)] + c[1:] for t, c in zip(ms.tolist(), candles)]
+    spec = S.scan_spec(["AAA"], S.cmp(S.ind("Obv"), ">", S.ind("Sma", 3)))
+    assert qs.scan(spec, {"AAA": frame}).raw == raw_scan(spec, {"AAA": expected})
+    assert _frames.to_columns("AAA", frame)["time"].tolist() == [r[0] for r in expected]
+
+
 @pytest.mark.parametrize("edit, message", [
     (lambda f: f.drop(columns=["high", "close"]), "AAA: missing columns 'high', 'close'"),
     (lambda f: f.assign(time=[1, 2, 2, 4]), "AAA: column 'time' repeats 2 (rows 1 and 2)"),
@@ -148,12 +226,43 @@ def test_nan_prices_leave_the_row_out_and_nan_volume_counts_as_zero():
     (lambda f: f.assign(low=["9", "x", "9", "9"]), "AAA: column 'low' is not numeric"),
     (lambda f: f.assign(reference=[1.0, np.nan, 1.0, 1.0]),
      "AAA: column 'reference' is missing a value at row 1"),
+    (lambda f: f.drop(columns="time").set_axis(
+        pd.DatetimeIndex(["2024-01-01", None, "2024-01-03", "2024-01-04"]), axis=0),
+     "AAA: column 'time' has a missing time at row 1"),
+    (lambda f: f.drop(columns="time").set_axis(
+        pd.DatetimeIndex(["2024-01-01", "2024-01-03", "2024-01-02", "2024-01-04"], tz="UTC"),
+        axis=0), "AAA: column 'time' is not increasing (row 2: 1704153600000 after 1704240000000)"),
 ])
 def test_bad_frames_name_the_symbol_and_column(edit, message):
     frame = edit(pandas_frame([[t, 10, 11, 9, 10, 1] for t in range(1, 5)]))
     with pytest.raises(qs.ScreenerError) as err:
         qs.scan(S.scan_spec(["AAA"], S.all_()), {"AAA": frame})
     assert str(err.value) == message
+
+
+@pytest.mark.parametrize("bbb_time, message", [
+    ([1, 3, 2, 4], "BBB: column 'time' is not increasing (row 2: 2 after 3)"),
+    ([1, 2, 2, 4], "BBB: column 'time' repeats 2 (rows 1 and 2)"),
+    ([1, 2, 3, 4], None),
+])
+def test_polars_frames_alike_are_named_as_one_frame_is(bbb_time, message):
+    """Polars frames alike go to the screener as they are; a fault in one of them is still
+    named as the frame's own reading names it, and "skip" scans the others."""
+    pl = pytest.importorskip("polars")
+    candles = [[t, 10.0, 11.0, 9.0, 10.0 + t, 1.0] for t in range(1, 5)]
+    bbb = [[t] + c[1:] for t, c in zip(bbb_time, candles)]
+    frames = {"AAA": polars_frame(candles), "BBB": polars_frame(bbb)}
+    assert all(isinstance(f, pl.DataFrame) for f in frames.values())
+    spec = S.scan_spec(["AAA", "BBB"], S.cmp(S.price("close"), ">", 0))
+    if message is None:
+        assert qs.scan(spec, frames).raw == raw_scan(spec, {"AAA": candles, "BBB": bbb})
+        return
+    with pytest.raises(qs.ScreenerError) as err:
+        qs.scan(spec, frames)
+    assert str(err.value) == message
+    result = qs.scan(spec, frames, on_bad="skip")
+    assert result.bad == {"BBB": message}
+    assert result.raw == raw_scan(spec, {"AAA": candles})
 
 
 def test_screener_errors_carry_the_screeners_own_message():

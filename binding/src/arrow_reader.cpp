@@ -153,6 +153,9 @@ void describe(const ArrowSchema& schema, Column& out) {
     Column indices;
     describe(index, indices);
     out.index_type = indices.type;
+    Column values;
+    describe(*schema.dictionary, values);
+    out.value_type = values.type;
     out.type = ColType::Dictionary;
     out.type_name = "dictionary";
     return;
@@ -414,25 +417,24 @@ bool is_text(const Column& c) {
   if (c.type == ColType::Utf8 || c.type == ColType::LargeUtf8 || c.type == ColType::Utf8View ||
       c.type == ColType::Labels)
     return true;
-  if (c.type == ColType::Dictionary && c.schema && c.schema->dictionary) {
-    const std::string_view f = c.schema->dictionary->format ? c.schema->dictionary->format : "";
-    return f == "u" || f == "U" || f == "vu";
-  }
-  return false;
+  return c.type == ColType::Dictionary &&
+         (c.value_type == ColType::Utf8 || c.value_type == ColType::LargeUtf8 ||
+          c.value_type == ColType::Utf8View);
 }
 
 namespace {
 
-std::string_view string_slot(std::string_view format, const ArrowArray& a, std::int64_t slot) {
+// The text of a Utf8, LargeUtf8 or Utf8View array's slot.
+std::string_view string_slot(ColType type, const ArrowArray& a, std::int64_t slot) {
   // Offsets are read byte-wise: buffers that arrive through pickling (a Dask partition) need
   // not be aligned.
-  if (format == "u") {
+  if (type == ColType::Utf8) {
     const auto* offsets = static_cast<const std::byte*>(a.buffers[1]);
     const std::int32_t begin = load<std::int32_t>(offsets + slot * 4);
     const std::int32_t end = load<std::int32_t>(offsets + (slot + 1) * 4);
     return {static_cast<const char*>(a.buffers[2]) + begin, static_cast<std::size_t>(end - begin)};
   }
-  if (format == "U") {
+  if (type == ColType::LargeUtf8) {
     const auto* offsets = static_cast<const std::byte*>(a.buffers[1]);
     const std::int64_t begin = load<std::int64_t>(offsets + slot * 8);
     const std::int64_t end = load<std::int64_t>(offsets + (slot + 1) * 8);
@@ -514,15 +516,102 @@ std::string_view text_at(const Column& c, const Piece& p, std::int64_t k) {
   }
   const std::int64_t slot = p.first + k;
   if (c.type == ColType::Dictionary) {
-    const ArrowSchema& ds = *c.schema->dictionary;
     const ArrowArray& dict = *p.array->dictionary;
     const std::size_t w = width(c.index_type);
     const auto* values = static_cast<const std::byte*>(p.array->buffers[1]) +
                          slot * static_cast<std::int64_t>(w);
     const std::int64_t i = number<std::int64_t>(c.index_type, values);
-    return string_slot(ds.format, dict, dict.offset + i);
+    return string_slot(c.value_type, dict, dict.offset + i);
   }
-  return string_slot(c.schema->format, *p.array, slot);
+  return string_slot(c.type, *p.array, slot);
+}
+
+namespace {
+
+template <class Offset>
+std::int64_t offsets_run_end(const Piece& p, std::int64_t k, std::string_view text) {
+  const auto* offsets = static_cast<const std::byte*>(p.array->buffers[1]);
+  const char* data = static_cast<const char*>(p.array->buffers[2]);
+  const auto size = static_cast<Offset>(text.size());
+  auto offset = [&](std::int64_t row) {
+    return load<Offset>(offsets + (p.first + row) * static_cast<std::int64_t>(sizeof(Offset)));
+  };
+  // Whole blocks first, when no value is null: a block continues the run when its offsets
+  // step by the text's size and its bytes are the text repeated (one comparison per block).
+  constexpr std::int64_t kBlock = 64;
+  if (size > 0 && (!p.validity || p.array->null_count == 0) && p.length - k >= kBlock) {
+    std::string repeated;
+    repeated.reserve(static_cast<std::size_t>(kBlock) * text.size());
+    for (std::int64_t i = 0; i < kBlock; ++i) repeated.append(text);
+    while (p.length - k >= kBlock) {
+      const Offset begin = offset(k);
+      bool steps = true;
+      for (std::int64_t i = 1; i <= kBlock; ++i) {
+        steps &= offset(k + i) == begin + static_cast<Offset>(i) * size;
+      }
+      if (!steps || std::memcmp(data + begin, repeated.data(), repeated.size()) != 0) break;
+      k += kBlock;
+    }
+  }
+  Offset begin = offset(k);
+  for (; k < p.length; ++k) {
+    const Offset end = offset(k + 1);
+    if (end - begin != size || !p.valid(k) ||
+        std::memcmp(data + begin, text.data(), text.size()) != 0) {
+      return k;
+    }
+    begin = end;
+  }
+  return k;
+}
+
+std::int64_t views_run_end(const Piece& p, std::int64_t k, std::string_view text) {
+  const auto* views = static_cast<const std::byte*>(p.array->buffers[1]);
+  const auto size = static_cast<std::int32_t>(text.size());
+  // A view equal to the one before, byte for byte, names the same text (the first row of a
+  // run is read by the caller, so k > 0 here).
+  std::uint64_t same[2] = {0, 0};
+  if (k > 0) std::memcpy(same, views + (p.first + k - 1) * 16, 16);
+  for (; k < p.length; ++k) {
+    const std::byte* view = views + (p.first + k) * 16;
+    if (k > 0 && load<std::uint64_t>(view) == same[0] && load<std::uint64_t>(view + 8) == same[1]) {
+      if (!p.valid(k)) return k;
+      continue;
+    }
+    if (load<std::int32_t>(view) != size || !p.valid(k)) return k;
+    const char* chars =
+        size <= 12 ? reinterpret_cast<const char*>(view + 4)
+                   : static_cast<const char*>(p.array->buffers[2 + load<std::int32_t>(view + 8)]) +
+                         load<std::int32_t>(view + 12);
+    if (std::memcmp(chars, text.data(), text.size()) != 0) return k;
+  }
+  return k;
+}
+
+}  // namespace
+
+std::int64_t text_run_end(const Column& c, const Piece& p, std::int64_t k, std::string_view text) {
+  if (c.type == ColType::Utf8) return offsets_run_end<std::int32_t>(p, k, text);
+  if (c.type == ColType::LargeUtf8) return offsets_run_end<std::int64_t>(p, k, text);
+  if (c.type == ColType::Utf8View) return views_run_end(p, k, text);
+  if (c.type == ColType::Dictionary && k > 0) {
+    // The same index as the row before means the same text; another index may still name it.
+    const auto* indices = static_cast<const std::byte*>(p.array->buffers[1]);
+    const auto w = static_cast<std::int64_t>(width(c.index_type));
+    const std::int64_t same = number<std::int64_t>(c.index_type, indices + (p.first + k - 1) * w);
+    for (; k < p.length; ++k) {
+      if (!p.valid(k)) return k;
+      if (number<std::int64_t>(c.index_type, indices + (p.first + k) * w) != same &&
+          text_at(c, p, k) != text) {
+        return k;
+      }
+    }
+    return k;
+  }
+  for (; k < p.length; ++k) {
+    if (!p.valid(k) || text_at(c, p, k) != text) return k;
+  }
+  return k;
 }
 
 }  // namespace quorva::binding

@@ -88,6 +88,7 @@ struct Column {
   std::string type_name;  // the type as users know it, for messages
   std::int64_t unit_mul = 1, unit_div = 1;  // Timestamp: milliseconds = value * mul / div
   ColType index_type = ColType::Other;      // Dictionary: the type of its indices
+  ColType value_type = ColType::Other;      // Dictionary: the type of its values
   std::vector<std::string> labels;          // Labels: the distinct texts
   const ArrowSchema* schema = nullptr;      // Arrow columns: the field (children, dictionary)
   std::vector<Piece> pieces;
@@ -186,5 +187,8 @@ bool arrow_valid(const ArrowArray& array, std::int64_t slot);
 // The text of a string, large string, string view or dictionary-of-strings value.
 std::string_view text_at(const Column& c, const Piece& p, std::int64_t k);
 bool is_text(const Column& c);
+// The first row at or after `k` in the piece whose text is not `text` (or that is null); the
+// piece's length when there is none. Scans offsets directly for the plain string types.
+std::int64_t text_run_end(const Column& c, const Piece& p, std::int64_t k, std::string_view text);
 
 }  // namespace quorva::binding

@@ -673,19 +673,21 @@ ReadStatus read_scan_columns(PyObject* data, const std::vector<std::string>& uni
   std::vector<Rows>* open = nullptr;
   std::int64_t row = 0;
   for (const Piece& p : symbols->pieces) {
-    for (std::int64_t k = 0; k < p.length; ++k, ++row) {
+    for (std::int64_t k = 0; k < p.length;) {
       if (!p.valid(k)) {
         whole = fault(Fault::SymbolNull, {text(in.first_row + row)});
         return ReadStatus::Ok;
       }
       const std::string_view s = text_at(*symbols, p, k);
-      if (open && s == current) {
-        open->back().end = row + 1;
-        continue;
+      const std::int64_t end = text_run_end(*symbols, p, k + 1, s);
+      if (!open || s != current) {  // a run continues across pieces when the text is the same
+        current = s;
+        open = &runs[s];
+        open->push_back({row, row});
       }
-      current = s;
-      open = &runs[s];
-      open->push_back({row, row + 1});
+      row += end - k;
+      open->back().end = row;
+      k = end;
     }
   }
   for (auto& [symbol, rows] : runs) {

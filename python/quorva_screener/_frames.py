@@ -9,7 +9,9 @@ side feeds are JSON records (books, trades, sections, derivs) still travel as JS
 
 from __future__ import annotations
 
+import functools
 import json
+import math
 import sys
 import warnings
 from dataclasses import dataclass, field, replace
@@ -35,12 +37,15 @@ SpecLike = Union[str, Mapping[str, Any]]
 # called date, datetime or timestamp (the usual headers of exported price files).
 KNOWN_COLUMNS = ("time", "symbol", "volume", "reference") + PRICE_COLUMNS + SIDE_COLUMNS
 TIME_ALIASES = ("date", "datetime", "timestamp")
+_OWN_NAMES = frozenset(KNOWN_COLUMNS + DERIV_COLUMNS)
 
 
 def canonical_names(names: Sequence[str]) -> Dict[str, str]:
     """The renames that give ``names`` the screener's own column names: any case of a known
     name, and the first of date, datetime or timestamp as time when there is no time column.
     A name already in its own form is never renamed, and no rename makes two columns alike."""
+    if all(n in _OWN_NAMES for n in names):
+        return {}  # the usual case: every name is already the screener's own
     taken = set(names)
     out: Dict[str, str] = {}
     lowered = {n: n.strip().lower() for n in names}
@@ -326,45 +331,141 @@ def to_series(symbol: str, frame: Any) -> Any:
 
 
 _PLAIN_COLUMNS = ("time",) + PRICE_COLUMNS + ("volume",)
+# Times beyond 2**53 milliseconds (about 285,000 years) are not all exact as doubles.
+_EXACT_TIME = float(2 ** 53)
 
 
-def _plain_frame(frame: Any) -> Optional[Dict[str, np.ndarray]]:
-    """The common pandas or polars frame read as NumPy views with no further work: exactly the
-    columns time (int64), open, high, low, close and optionally volume (float64), every price and
-    volume finite and the times strictly increasing. None for anything else, which the general
-    reading handles (and names the fault of)."""
-    module = _module(frame)
-    if module == "pandas" and hasattr(frame, "columns"):
-        get = frame.__getitem__
+def _plain_names(names: Sequence[Any]) -> bool:
+    """Whether ``names`` are exactly the bar columns, in any order, volume optional."""
+    return len(set(names)) == len(names) and all(n in _PLAIN_COLUMNS for n in names) and \
+        all(n in names for n in _PLAIN_COLUMNS[:5])
 
-        def plain(column: Any, dtype: Any) -> bool:
-            return column.dtype == dtype
-    elif module == "polars" and hasattr(frame, "get_column"):
-        import polars as pl
 
-        get = frame.get_column
-        kinds = {np.int64: pl.Int64, np.float64: pl.Float64}
+# Up to this many rows a pandas frame is read with one ``to_numpy`` (a copy of its values, about
+# 2 ns a value) rather than column by column (about 13 us a column, whatever its length).
+_PANDAS_COPY_ROWS = 4096
 
-        def plain(column: Any, dtype: Any) -> bool:
-            return column.dtype == kinds[dtype] and column.null_count() == 0
-    else:
+
+@functools.lru_cache(maxsize=256)
+def _own_names(names: Tuple[Any, ...]) -> Optional[Tuple[str, ...]]:
+    """A frame's column names as the screener's own (see ``canonical_names``); None when one
+    is not a text. Remembered: the frames of one scan mostly share their names."""
+    if not all(isinstance(n, str) for n in names):
         return None
-    names = list(frame.columns)
-    if len(set(names)) != len(names) or not all(n in _PLAIN_COLUMNS for n in names) or \
-            not all(n in names for n in _PLAIN_COLUMNS[:5]):
+    renames = canonical_names(list(names))
+    return tuple(renames.get(n, n) for n in names)
+
+
+def _index_times(index: Any) -> Optional[np.ndarray]:
+    """A pandas DatetimeIndex without a missing time as int64 milliseconds since the epoch
+    (UTC), converted as the general reading converts a datetime column; None otherwise."""
+    import pandas as pd
+
+    if not isinstance(index, pd.DatetimeIndex) or index.hasnans:
         return None
+    if index.tz is not None:
+        index = index.tz_convert(None)  # the same instants in UTC, without the zone
+    values = index.to_numpy()
+    per_ms = _UNITS_PER_MS.get(np.datetime_data(values.dtype))
+    if per_ms is None:
+        return values.astype("datetime64[ms]").astype(np.int64)
+    # Flooring, as NumPy casts to a coarser unit.
+    return values.view(np.int64) // per_ms if per_ms > 1 else values.view(np.int64)
+
+
+_UNITS_PER_MS = {("ms", 1): 1, ("us", 1): 1000, ("ns", 1): 1_000_000}
+
+
+def _plain_pandas(frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """A pandas frame of real-number bar columns (names in any case), its times in a column or
+    in a DatetimeIndex. A short one is read with one ``to_numpy``: every column is then a
+    float64 column of one array (a view of its block, or one copy for mixed blocks); times
+    in a column must be whole, exact as doubles and strictly increasing, every price and
+    volume finite. A long one is read column by column as views."""
+    names = frame.columns.tolist()
+    own = _own_names(tuple(names))
+    if own is None or not len(frame):
+        return None
+    times = None
+    if "time" not in own:
+        if not _plain_names(own + ("time",)):
+            return None
+        times = _index_times(frame.index)
+        if times is None or not (times[1:] > times[:-1]).all():
+            return None
+    elif not _plain_names(own):
+        return None
+    if len(frame) > _PANDAS_COPY_ROWS:
+        by_own = dict(zip(own, names))
+        return _plain_columns(lambda n: frame[by_own[n]], own,
+                              lambda c, dtype: c.dtype == dtype, times)
+    values = frame.to_numpy()
+    # A float64 result means every column holds real numbers that convert to float64 as they
+    # do one by one; texts, datetimes, booleans and missing values of extension types give
+    # another dtype.
+    if values.dtype != np.float64 or values.ndim != 2:
+        return None
+    # One sum for all columns, finite only when every value is.
+    if not math.isfinite(np.add.reduce(values, axis=None)):
+        return None
+    out = {name: values[:, i] for i, name in enumerate(own)}
+    if times is None:
+        t = out["time"]
+        if not (-_EXACT_TIME <= t[0] and t[-1] < _EXACT_TIME and (t[1:] > t[:-1]).all()):
+            return None
+        times = t.astype(np.int64)
+        if not (times == t).all():
+            return None
+    out["time"] = times
+    return out
+
+
+def _plain_columns(get: Callable[[str], Any], names: Sequence[str],
+                   plain: Callable[[Any, Any], bool],
+                   times: Optional[np.ndarray] = None) -> Optional[Dict[str, np.ndarray]]:
+    """The columns ``names`` fetched with ``get`` as NumPy views: an int64 time (strictly
+    increasing) and finite float64 prices and volume; ``plain(column, dtype)`` says whether a
+    column is of that NumPy type without nulls. ``times``, when given, stand for the time
+    column."""
     out: Dict[str, np.ndarray] = {}
     for name in names:
         column = get(name)
-        if not plain(column, np.int64 if name == "time" else np.float64):
+        dtype = np.int64 if name == "time" else np.float64
+        if not plain(column, dtype):
             return None
         values = column.to_numpy()
-        if name != "time" and not np.isfinite(values).all():
+        if values.dtype != dtype:
+            return None
+        # A sum is finite only when every value is (an overflow of finite values only sends the
+        # frame to the general reading).
+        if name != "time" and not math.isfinite(np.add.reduce(values)):
             return None
         out[name] = values
-    if (np.diff(out["time"]) <= 0).any():
+    if times is not None:
+        out["time"] = times
+    t = out["time"]
+    if not (t[1:] > t[:-1]).all():
         return None
     return out
+
+
+def _plain_frame(frame: Any) -> Optional[Dict[str, np.ndarray]]:
+    """The common pandas or polars frame (exactly the bar columns, real numbers, every price
+    and volume finite, times strictly increasing) read as NumPy arrays with no further work.
+    None for anything else, which the general reading handles (and names the fault of)."""
+    module = _module(frame)
+    if module == "pandas" and hasattr(frame, "columns") and hasattr(frame, "to_numpy"):
+        return _plain_pandas(frame)
+    if module == "polars" and hasattr(frame, "get_column"):
+        import polars as pl
+
+        names = frame.columns
+        if not _plain_names(names):
+            return None
+        kinds = {np.int64: pl.Int64, np.float64: pl.Float64}
+        return _plain_columns(frame.get_column, names, lambda c, dtype: c.dtype == kinds[dtype]
+                              and c.null_count() == 0)
+    return None
 
 
 def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
@@ -376,8 +477,10 @@ def to_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
         return None
     plain = _plain_frame(frame)
-    if plain is not None:
-        return plain
+    return plain if plain is not None else _general_columns(symbol, frame)
+
+
+def _general_columns(symbol: str, frame: Any) -> Optional[Dict[str, np.ndarray]]:
     f = _read_frame(symbol, frame)
     if f.sides:
         return None
@@ -580,8 +683,11 @@ def _all_finite(column: Any) -> bool:
 
     if column.null_count or not pa.types.is_float64(column.type):
         return False
-    return all(bool(np.isfinite(chunk.to_numpy(zero_copy_only=True)).all())
-               for chunk in column.chunks)
+    import pyarrow.compute as pc
+
+    # A sum is finite only when every value is (an overflow only takes the general path); one
+    # call over every chunk, with nothing allocated.
+    return math.isfinite(pc.sum(column, min_count=0).as_py())
 
 
 def arrow_table(data: Any) -> Any:
@@ -660,9 +766,14 @@ def _nested_sides(frame: Any) -> bool:
 
 def _frame_columns(symbol: str, frame: Any) -> Optional[Any]:
     """One symbol's frame as the columnar entry reads it, or None when it needs JSON."""
+    if isinstance(frame, (list, tuple)) or (isinstance(frame, Mapping) and "candles" in frame):
+        return None
+    plain = _plain_frame(frame)
+    if plain is not None:
+        return plain
     if _module(frame) == "pyarrow" or _nested_sides(frame):
         return arrow_table(frame)
-    return to_columns(symbol, frame)
+    return _general_columns(symbol, frame)
 
 
 def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
@@ -685,26 +796,85 @@ def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
             return None
         values = column.to_numpy()
         if name in PRICE_COLUMNS + ("volume",) and (
-                dtype != np.float64 or not np.isfinite(values).all()):
+                dtype != np.float64 or not math.isfinite(np.add.reduce(values))):
             return None
         out[name] = values
     return out
 
 
+def _polars_long_frame(frame: Any) -> Optional[Any]:
+    """A long polars frame that needs no row left out and no renaming, as it is: the screener
+    reads it through the Arrow C stream, its texts as string views, with no conversion. None
+    when it needs the general path through a pyarrow Table."""
+    import polars as pl
+
+    names = frame.columns
+    if "symbol" not in names or not all(c in names for c in PRICE_COLUMNS) or \
+            canonical_names(names):
+        return None
+    for name, dtype in zip(names, frame.dtypes):
+        if name in PRICE_COLUMNS + ("volume",):
+            column = frame.get_column(name)
+            if dtype != pl.Float64 or column.null_count() or \
+                    not math.isfinite(np.add.reduce(column.to_numpy())):
+                return None
+        elif name != "symbol" and not (dtype.is_numeric() or dtype.is_temporal()):
+            return None  # side feeds as lists and structs go through pyarrow
+    return frame
+
+
+class _AsTheyAre(dict):
+    """Polars frames handed to the screener as they are (see ``_polars_frames``)."""
+
+
+def _polars_frames(data: Mapping[str, Any]) -> Optional[_AsTheyAre]:
+    """Polars frames alike (the bar columns only, an Int64 time and Float64 prices), with no
+    null and every price and volume finite, as they are: the screener reads each through the
+    Arrow C stream. Checked over all frames at once (one concatenation without copying, one
+    sum per column). None when any frame is otherwise; a time out of order is found by the
+    screener (see ``_scan_with``)."""
+    import polars as pl
+
+    frames = list(data.values())
+    if len(frames) < 2 or not all(_module(f) == "polars" and isinstance(f, pl.DataFrame)
+                                  for f in frames):
+        return None
+    names = frames[0].columns
+    if not _plain_names(names):
+        return None
+    try:
+        every = pl.concat(frames, how="vertical", rechunk=False)
+    except Exception:  # frames of other columns or types: one by one
+        return None
+    if any(dtype != (pl.Int64 if name == "time" else pl.Float64)
+           for name, dtype in every.schema.items()) or any(every.null_count().row(0)):
+        return None
+    sums = every.select(pl.col(n).sum() for n in names if n != "time").row(0)
+    if not all(math.isfinite(x) for x in sums):
+        return None
+    return _AsTheyAre((str(k), v) for k, v in data.items())
+
+
 def scan_data(data: Any, progress: Optional[bool] = False,
-              bad: Optional[Dict[str, str]] = None) -> Optional[Any]:
+              bad: Optional[Dict[str, str]] = None, as_they_are: bool = True) -> Optional[Any]:
     """``data`` as ``Screener.scan_columns`` reads it, or None when it needs the JSON "scan"
     (frames carrying side feeds as JSON records, or series already in the JSON form). With
-    ``bad``, a frame that cannot be read is recorded there with the reason and left out."""
+    ``bad``, a frame that cannot be read is recorded there with the reason and left out.
+    ``as_they_are`` lets polars frames alike go to the screener unread."""
     if is_long_table(data):
-        if _module(data) == "pandas":
-            columns = _pandas_long_columns(data)
+        module = _module(data)
+        if module in ("pandas", "polars") and hasattr(data, "columns"):
+            columns = (_pandas_long_columns if module == "pandas" else _polars_long_frame)(data)
             if columns is not None:
                 return columns
         return arrow_table(data)
     if not isinstance(data, Mapping):
         raise ScreenerError("data must be a mapping from symbol to frame, or one table with a "
                             "symbol column")
+    if as_they_are and data:
+        frames = _polars_frames(data) if _module(next(iter(data.values()))) == "polars" else None
+        if frames is not None:
+            return frames
     out = {}
     for symbol in _progress(list(data), "converting", progress):
         try:
@@ -808,9 +978,17 @@ def _scan_with(screener: Screener, data: Any, progress: Optional[bool], on_bad: 
         if not response.startswith('{"error"'):  # a result, read once below
             break
         error = json.loads(response)["error"]
-        if bad is not None and isinstance(native, Mapping) and is_long_table(data):
-            # Columns read in place from a long pandas frame cannot drop one symbol's rows; the
-            # table can (this happens only after a failure).
+        if isinstance(native, _AsTheyAre):
+            # A frame given as it is holds a fault: read the frames one by one, which names it
+            # as frames are named (a time out of order, say).
+            native = scan_data(data, progress, bad, as_they_are=False)
+            if native is None:
+                series = _json_series(data, progress, bad)
+            continue
+        if bad is not None and is_long_table(data) and (
+                isinstance(native, Mapping) or _module(native) == "polars"):
+            # Columns read in place from a long pandas or polars frame cannot drop one symbol's
+            # rows; the table can (this happens only after a failure).
             native = arrow_table(data)
         symbol = fault_symbol(error, _symbols_in(native if native is not None else series))
         if symbol is None and series is not None and error.startswith(("parse: ", "feed: ")):

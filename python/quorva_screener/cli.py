@@ -253,7 +253,10 @@ def read_arrow_table(path: Path) -> Any:
     try:
         threads = path.stat().st_size >= THREADED_READ_BYTES
         if path.suffix.lower() in (".parquet", ".pq"):
-            table = pq.ParquetFile(path).read(use_threads=threads)
+            # Buffering ahead reads a small file through the I/O thread pool, which costs more
+            # processor time than the reading itself.
+            with pa.OSFile(str(path)) as source:
+                table = pq.ParquetFile(source, pre_buffer=threads).read(use_threads=threads)
         else:
             if path.stat().st_size == 0:
                 raise FileFault(f"{path}: empty file")
@@ -271,11 +274,13 @@ def read_arrow_table(path: Path) -> Any:
         if index and not any(n.lower() in TIME_ALIASES for n in names):
             names = ["time" if n == index[0] else n for n in names]
     renames = canonical_names(names)
-    table = table.rename_columns([renames.get(n, n) for n in names])
-    for name in table.column_names:
-        if pa.types.is_binary(table.column(name).type):
+    if renames or names != table.column_names:
+        table = table.rename_columns([renames.get(n, n) for n in names])
+    kinds = dict(zip(table.schema.names, table.schema.types))
+    for name, kind in kinds.items():
+        if pa.types.is_binary(kind):
             raise FileFault(f"{path}: column '{name}' is not UTF-8 text")
-    if "time" in table.column_names and pa.types.is_string(table.column("time").type):
+    if "time" in kinds and pa.types.is_string(kinds["time"]):
         table = _dates_as_timestamps(path, table)
     return table
 
@@ -321,6 +326,10 @@ def _arrow_faults(path: Path, table: Any, symbol: Optional[str]) -> Tuple[Any, D
     import pyarrow as pa
     import pyarrow.compute as pc
 
+    names = table.column_names
+    if not any(table.column(n).null_count for n in ("time",) + PRICE_COLUMNS if n in names) \
+            and not ("time" in names and pa.types.is_floating(table.schema.field("time").type)):
+        return table, {}  # the usual case, nothing to look for
     faults: Dict[str, str] = {}
 
     def note(rows: np.ndarray, text: str) -> None:
@@ -364,25 +373,86 @@ class ScanInput:
     symbols: List[str]
     files: Dict[str, str] = field(default_factory=dict)
     faults: Dict[str, str] = field(default_factory=dict)
+    # A folder read as one table: the mapping from symbol to its file's table, which names a
+    # fault by the row in its file (scanned when the one table fails).
+    per_file: Optional[Dict[str, Any]] = None
+
+
+def _one_table(tables: Dict[str, Any]) -> Optional[Any]:
+    """The tables of a folder's files (one symbol each) as one table with a dictionary-encoded
+    symbol column, when they have the same plain columns (time as integers or timestamps,
+    float64 prices and volume) and no blank time or price; None otherwise. The screener then
+    reads one table instead of one per file."""
+    import pyarrow as pa
+
+    if len(tables) < 2:
+        return None
+    first = next(iter(tables.values())).schema
+    names = first.names
+    if not set(PRICE_COLUMNS + ("time",)) <= set(names) or \
+            not set(names) <= set(PRICE_COLUMNS + ("time", "volume")):
+        return None
+    kind = first.field("time").type
+    if not (pa.types.is_integer(kind) or pa.types.is_timestamp(kind)) or \
+            any(first.field(c).type != pa.float64() for c in names if c != "time"):
+        return None
+    if not all(t.schema.equals(first) for t in tables.values()):
+        return None
+    try:
+        table = pa.concat_tables(tables.values())
+    except (pa.ArrowInvalid, pa.ArrowTypeError):  # alike only in name: one by one
+        return None
+    if any(table.column(c).null_count for c in PRICE_COLUMNS + ("time",)):
+        return None
+    lengths = [t.num_rows for t in tables.values()]
+    codes = np.repeat(np.arange(len(lengths), dtype=np.int32), lengths)
+    symbols = pa.DictionaryArray.from_arrays(pa.array(codes), pa.array(list(tables), pa.string()))
+    return table.append_column("symbol", symbols)
+
+
+# A folder of at least this many files is read on several threads, each a run of files in turn
+# (pyarrow's readers let go of the interpreter lock; a thread per file would spend more on
+# handing files over than it gains).
+THREADED_FOLDER_FILES = 32
+
+
+def _read_files(one: Any, files: List[Path], progress: Optional[bool]) -> List[Any]:
+    """``one(f)`` for every file, in order: on one thread per processor (at most four) for a
+    large folder, file after file when a progress bar is shown or the folder is small."""
+    workers = min(4, len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity")
+                  else os.cpu_count() or 1)
+    shown = sys.stderr.isatty() if progress is None else progress
+    if workers < 2 or shown or len(files) < THREADED_FOLDER_FILES or not _pyarrow_available():
+        return [one(f) for f in _progress(files, "loading", progress)]
+    from concurrent.futures import ThreadPoolExecutor
+
+    step = -(-len(files) // workers)
+    runs = [files[i:i + step] for i in range(0, len(files), step)]
+    with ThreadPoolExecutor(len(runs)) as pool:
+        return [done for part in pool.map(lambda run: [one(f) for f in run], runs)
+                for done in part]
 
 
 def read_scan_input(path: str, universe: Optional[Sequence[str]],
-                    progress: Optional[bool] = None) -> ScanInput:
+                    progress: Optional[bool] = None, one_table: bool = False) -> ScanInput:
     """Reads the DATA argument of a scan: only the universe's files of a folder are read (every
-    file when ``universe`` is None). CSV and Parquet go through pyarrow when it is installed."""
+    file when ``universe`` is None). CSV and Parquet go through pyarrow when it is installed.
+    With ``one_table``, a folder of files alike is given as one table (see ``_one_table``)."""
     p = Path(path)
     if not p.exists():
         raise CliError(f"no such file or folder: {path}")
     members = None if universe is None else set(universe)
     if p.is_dir():
-        files = [f for f in _data_files(p) if members is None or f.stem in members]
-        found = [f.stem for f in _data_files(p)]
-        read = read_arrow_table if _pyarrow_available() else _read_table
+        every = _data_files(p)
+        files = [f for f in every if members is None or f.stem in members]
+        found = [f.stem for f in every]
+        arrow = _pyarrow_available()
+        read = read_arrow_table if arrow else _read_table
 
         def one(f: Path) -> Tuple[Any, Optional[str]]:
             try:
                 table = read(f)
-                if not _pyarrow_available():
+                if not arrow:
                     table = _named(table)
                     _blank_fault(f, f.stem, table)
                 else:
@@ -393,15 +463,17 @@ def read_scan_input(path: str, universe: Optional[Sequence[str]],
             except FileFault as err:
                 return None, str(err)
 
-        # File after file: a pool of Python threads over many small files spends more on the
-        # interpreter lock than it gains (measured in benchmarks/columnar.py).
-        done = [one(f) for f in _progress(files, "loading", progress)]
+        done = _read_files(one, files, progress)
         out = ScanInput({}, found, {f.stem: str(f) for f in files})
         for f, (table, fault) in zip(files, done):
             if fault is None:
                 out.data[f.stem] = table
             else:
                 out.faults[f.stem] = fault
+        if one_table and not out.faults and _pyarrow_available():
+            table = _one_table(out.data)
+            if table is not None:
+                out.data, out.per_file = table, out.data
         return out
     if p.suffix.lower() not in TABLE_SUFFIXES:
         data = read_data(path)
@@ -578,7 +650,7 @@ def cmd_scan(args: argparse.Namespace) -> None:
         universe: Optional[List[str]] = [s for s in spec["universe"] if isinstance(s, str)]
     else:
         universe = None
-    found = read_scan_input(args.data, universe, progress=None)
+    found = read_scan_input(args.data, universe, progress=None, one_table=True)
     text = _with_universe(spec, text, found.symbols, every)
     if universe is None:
         universe = found.symbols
@@ -592,7 +664,16 @@ def cmd_scan(args: argparse.Namespace) -> None:
         sys.stderr.write(status + "\r")
         sys.stderr.flush()
     try:
-        result = _scan_with(screener, found.data, False, args.on_bad, universe, found.faults)
+        result = None
+        if found.per_file is not None:
+            try:
+                result = _scan_with(screener, found.data, False, args.on_bad, universe)
+            except ScreenerError:
+                pass
+            if result is None or result.bad:  # the faults as each file names them
+                result, found.data = None, found.per_file
+        if result is None:
+            result = _scan_with(screener, found.data, False, args.on_bad, universe, found.faults)
     except ScreenerError as err:
         raise ScreenerError(_in_file(str(err), found.files)) from None
     finally:

@@ -274,7 +274,8 @@ def explain_with(screener: Screener, data: Any, symbols: Union[str, Sequence[str
     request = request_text(symbols, last=last, start=start, end=end, trace=trace)
     if data is None:
         return Explanation(screener.explain(request))
-    native = data if columns else scan_data(data)
+    # Frames read one by one, so that a fault is named as the scan names it.
+    native = data if columns else scan_data(data, as_they_are=False)
     if native is None:
         text = dumps({str(s): to_series(str(s), data[s]) for s in data})
         return Explanation(screener.explain(request, text))
