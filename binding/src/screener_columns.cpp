@@ -572,6 +572,7 @@ void read_entry(const Table& t, std::span<const Rows> rows, std::int64_t length,
   SeriesReader reader(t, entry.symbol, rows, length, in.store, in.first_row);
   entry.fault = reader.read(entry.series);
   entry.time_unchecked = reader.time_read();
+  if (rows.size() == 1 && in.first_row + rows[0].begin == 0) return;  // bar i is row i
   std::size_t bar = 0;
   for (const Rows& r : rows) {
     entry.rows.emplace_back(bar, in.first_row + r.begin);

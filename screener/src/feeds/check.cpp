@@ -34,9 +34,9 @@ Status<ScreenerError> check_entry(const ColumnEntry& e) {
     constexpr std::size_t kBlock = 256;
     for (std::size_t from = 1; from < t.size(); from += kBlock) {
       const std::size_t to = std::min(t.size(), from + kBlock);
-      bool bad = false;
+      unsigned bad = 0;  // not a bool: GCC vectorises an or of integers only
       for (std::size_t i = from; i < to; ++i) bad |= t[i] <= t[i - 1];
-      if (!bad) continue;
+      if (bad == 0) continue;
       std::size_t i = from;
       while (t[i] > t[i - 1]) ++i;
       return Err{ScreenerError::parse(
