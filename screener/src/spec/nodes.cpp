@@ -303,17 +303,6 @@ bool read_condition(Value v, bool outermost, Condition& out, std::string& err) {
 
 namespace {
 
-constexpr std::array<Field, 7> kSpecF = {{{"universe", true},
-                                          {"timeframe", false},
-                                          {"reference", false},
-                                          {"breadth", false},
-                                          {"condition", true},
-                                          {"rank", false},
-                                          {"limit", false}}};
-constexpr std::array<Field, 2> kRankF = {{{"by", true}, {"desc", false}}};
-constexpr std::array<Field, 4> kBreadthF = {
-    {{"period", false}, {"ma_period", false}, {"pnf_box", false}, {"pnf_reversal", false}}};
-
 bool read_opt_string(Value v, std::optional<std::string>& out, std::string& err) {
   if (v.is_null()) {
     out.reset();
@@ -335,7 +324,7 @@ bool read_opt_u64(Value v, std::optional<std::uint64_t>& out, std::string& err) 
 }
 
 bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
-  return json::read_record(v, kBreadthF, "struct BreadthSpec", err, [&](std::size_t f, Value x) {
+  return json::read_record(v, kBreadthFields, kBreadthRecord, err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
         return read_opt_u64(x, out.period, err);
@@ -355,7 +344,7 @@ bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
 }
 
 bool read_rank(Value v, RankSpec& out, std::string& err) {
-  return json::read_record(v, kRankF, "struct RankSpec", err, [&](std::size_t f, Value x) {
+  return json::read_record(v, kRankFields, kRankRecord, err, [&](std::size_t f, Value x) {
     if (f == 0) return read_expr(x, true, out.by, err);
     return json::read_bool(x, out.desc, err);
   });
@@ -364,7 +353,7 @@ bool read_rank(Value v, RankSpec& out, std::string& err) {
 }  // namespace
 
 bool read_spec(Value v, ScanSpec& out, std::string& err) {
-  return json::read_record(v, kSpecF, "struct ScanSpec", err, [&](std::size_t f, Value x) {
+  return json::read_record(v, kSpecFields, kSpecRecord, err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
         out.universe.clear();

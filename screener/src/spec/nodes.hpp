@@ -3,6 +3,7 @@
 // whole, members in text order) convert through these functions.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,22 @@ namespace quorva::screener::spec_json {
 
 inline constexpr std::string_view kExprTag = "kind";
 inline constexpr std::string_view kConditionTag = "type";
+
+// The fields of the plain records, in declaration order, for both readers (the text read in one
+// pass and the parsed value of a command).
+inline constexpr std::array<json::Field, 7> kSpecFields = {{{"universe", true},
+                                                            {"timeframe", false},
+                                                            {"reference", false},
+                                                            {"breadth", false},
+                                                            {"condition", true},
+                                                            {"rank", false},
+                                                            {"limit", false}}};
+inline constexpr std::array<json::Field, 2> kRankFields = {{{"by", true}, {"desc", false}}};
+inline constexpr std::array<json::Field, 4> kBreadthFields = {
+    {{"period", false}, {"ma_period", false}, {"pnf_box", false}, {"pnf_reversal", false}}};
+inline constexpr std::string_view kSpecRecord = "struct ScanSpec";
+inline constexpr std::string_view kRankRecord = "struct RankSpec";
+inline constexpr std::string_view kBreadthRecord = "struct BreadthSpec";
 
 // Checks a node's tag value and yields the variant index. The outermost node of a
 // specification takes names only; nested nodes also take the 0-based variant index.

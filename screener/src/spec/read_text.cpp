@@ -18,17 +18,6 @@ using json::Cursor;
 using json::Field;
 namespace msg = json::msg;
 
-constexpr std::array<Field, 7> kSpecF = {{{"universe", true},
-                                          {"timeframe", false},
-                                          {"reference", false},
-                                          {"breadth", false},
-                                          {"condition", true},
-                                          {"rank", false},
-                                          {"limit", false}}};
-constexpr std::array<Field, 2> kRankF = {{{"by", true}, {"desc", false}}};
-constexpr std::array<Field, 4> kBreadthF = {
-    {{"period", false}, {"ma_period", false}, {"pnf_box", false}, {"pnf_reversal", false}}};
-
 std::string describe_number(const json::Number& n) {
   switch (n.type) {
     case json::Type::UInt:
@@ -537,7 +526,7 @@ class SpecText {
   }
 
   bool spec(ScanSpec& out) {
-    return record(kSpecF, "struct ScanSpec", [&](std::size_t f) {
+    return record(spec_json::kSpecFields, spec_json::kSpecRecord, [&](std::size_t f) {
       switch (f) {
         case 0:
           return strings(out.universe);
@@ -569,7 +558,7 @@ class SpecText {
   }
 
   bool breadth(BreadthSpec& out) {
-    return record(kBreadthF, "struct BreadthSpec", [&](std::size_t f) {
+    return record(spec_json::kBreadthFields, spec_json::kBreadthRecord, [&](std::size_t f) {
       switch (f) {
         case 0:
           return u64(out.period);
@@ -584,7 +573,7 @@ class SpecText {
   }
 
   bool rank(RankSpec& out) {
-    return record(kRankF, "struct RankSpec", [&](std::size_t f) {
+    return record(spec_json::kRankFields, spec_json::kRankRecord, [&](std::size_t f) {
       if (f == 0) {
         out.by = Expr{};
         return node(out.by);
