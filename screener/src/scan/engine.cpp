@@ -1,7 +1,8 @@
 // The engine: the installed specification (compiled into a plan), the live store, the live
-// step, "evaluate", and "scan" with its two replays: independent (symbols in parallel on a pool of
-// worker threads) and aligned (all symbols stepped together along their common timeline, with the
-// market cross-section synthesised at every time).
+// step, "evaluate", and "scan" in four stages: read (the universe series of the data), check
+// (every series on a pool of worker threads), replay (independent: each series on the pool right
+// after its check; aligned: all symbols stepped together along their common timeline, with the
+// market cross-section synthesised at every time), and decide.
 #include "quorva/screener/engine.hpp"
 
 #include <sched.h>

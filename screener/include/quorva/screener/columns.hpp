@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "quorva/indicators/result.hpp"
-
 #include "quorva/screener/error.hpp"
 #include "quorva/screener/feeds.hpp"
 
