@@ -40,19 +40,6 @@ struct ScreenerEngine::Impl {
 
 namespace {
 
-// The feed check of a step: every indicator held directly by a condition node or the rank must
-// have its feed supplied.
-Status<ScreenerError> check_requirements(const Plan& plan, const FeedPresence& supplied) {
-  for (const Plan::FeedNeed& need : plan.direct_indicators) {
-    if (!need.feed) return Err{ScreenerError::unknown_indicator(need.name)};
-    if (!supplied.supplies(*need.feed)) {
-      return Err{ScreenerError::missing_feed(need.name,
-                                             std::string(indicators::feed_label(*need.feed)))};
-    }
-  }
-  return Ok{};
-}
-
 // The processors this thread may run on (its affinity mask), so that a process confined to
 // fewer processors starts no more workers than it can run at once.
 unsigned processors() {

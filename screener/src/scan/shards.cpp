@@ -293,14 +293,7 @@ Status<ScreenerError> check_feeds(const Plan& plan, const ColumnSeries& c, bool 
   supplied.books = c.sides.books.has_value();
   supplied.trades = c.sides.trades.has_value();
   supplied.sections = c.sides.sections.has_value() || aligned;
-  for (const Plan::FeedNeed& need : plan.direct_indicators) {
-    if (!need.feed) return Err{ScreenerError::unknown_indicator(need.name)};
-    if (!supplied.supplies(*need.feed)) {
-      return Err{ScreenerError::missing_feed(need.name,
-                                             std::string(indicators::feed_label(*need.feed)))};
-    }
-  }
-  return Ok{};
+  return check_requirements(plan, supplied);
 }
 
 std::size_t effective_bars(const ColumnSeries& c) {
