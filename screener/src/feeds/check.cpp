@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "quorva/indicators/text.hpp"
-#include "quorva/screener/columns.hpp"
 #include "quorva/indicators/validate.hpp"
+#include "quorva/screener/columns.hpp"
 
 namespace quorva::screener {
 

@@ -18,10 +18,10 @@
 #include <unordered_set>
 
 #include "feeds/check.hpp"
-#include "quorva/screener/columns.hpp"
 #include "quorva/indicators/registry.hpp"
 #include "quorva/indicators/text.hpp"
 #include "quorva/indicators/validate.hpp"
+#include "quorva/screener/columns.hpp"
 #include "scan/breadth_state.hpp"
 #include "scan/evaluate.hpp"
 #include "scan/explain.hpp"
