@@ -616,23 +616,28 @@ const char* const kArgNames[kArgCount] = {"close",     "open",  "high",   "low",
 
 // The columns each evaluator kind reads (besides the optional time and volume), in the order a
 // missing one is reported. The array API needs every one of them; a streaming update the candle
-// fields among them, since a step may come without its side feeds. Python reads this table as
-// KIND_COLUMNS.
-constexpr std::string_view kCloseColumns[] = {"close"};
-constexpr std::string_view kBarColumns[] = {"open", "high", "low", "close"};
-constexpr std::string_view kPairColumns[] = {"close", "reference"};
-constexpr std::string_view kDerivColumns[] = {"derivs"};
-constexpr std::string_view kTradeColumns[] = {"trades"};
-constexpr std::string_view kBookColumns[] = {"books"};
-constexpr std::string_view kTradeBookColumns[] = {"close", "trades", "books"};
-constexpr std::string_view kSectionColumns[] = {"sections"};
+// fields among them (those with an update argument), since a step may come without its side
+// feeds. Python reads this table as KIND_COLUMNS.
+struct KindColumn {
+  std::string_view name;
+  int arg;  // the update argument that carries it; -1 for a side feed
+};
+constexpr KindColumn kCloseColumns[] = {{"close", kClose}};
+constexpr KindColumn kBarColumns[] = {
+    {"open", kOpen}, {"high", kHigh}, {"low", kLow}, {"close", kClose}};
+constexpr KindColumn kPairColumns[] = {{"close", kClose}, {"reference", kReference}};
+constexpr KindColumn kDerivColumns[] = {{"derivs", -1}};
+constexpr KindColumn kTradeColumns[] = {{"trades", -1}};
+constexpr KindColumn kBookColumns[] = {{"books", -1}};
+constexpr KindColumn kTradeBookColumns[] = {{"close", kClose}, {"trades", -1}, {"books", -1}};
+constexpr KindColumn kSectionColumns[] = {{"sections", -1}};
 
 constexpr qi::EvaluatorKind kKinds[] = {
     qi::EvaluatorKind::CloseSeries, qi::EvaluatorKind::Bar,       qi::EvaluatorKind::ReferencePair,
     qi::EvaluatorKind::Derivatives, qi::EvaluatorKind::Trades,    qi::EvaluatorKind::OrderBook,
     qi::EvaluatorKind::TradesAndBooks, qi::EvaluatorKind::CrossSection};
 
-std::span<const std::string_view> kind_columns(qi::EvaluatorKind kind) {
+std::span<const KindColumn> kind_columns(qi::EvaluatorKind kind) {
   switch (kind) {
     case qi::EvaluatorKind::CloseSeries: return kCloseColumns;
     case qi::EvaluatorKind::Bar: return kBarColumns;
@@ -654,8 +659,8 @@ PyObject* kind_columns_dict() {
     const auto columns = kind_columns(kind);
     PyObject* t = PyTuple_New(static_cast<Py_ssize_t>(columns.size()));
     for (std::size_t i = 0; t != nullptr && i < columns.size(); ++i) {
-      PyObject* c = PyUnicode_FromStringAndSize(columns[i].data(),
-                                                static_cast<Py_ssize_t>(columns[i].size()));
+      const std::string_view name = columns[i].name;
+      PyObject* c = PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
       if (c == nullptr) Py_CLEAR(t);
       else PyTuple_SET_ITEM(t, static_cast<Py_ssize_t>(i), c);
     }
@@ -746,12 +751,10 @@ PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssiz
   }
 
   // The candle fields this kind reads must be given.
-  for (std::string_view column : kind_columns(self->kind)) {
-    for (const Arg j : {kClose, kOpen, kHigh, kLow, kReference}) {
-      if (column == kArgNames[j] && a[j] == nullptr) {
-        PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, kArgNames[j]);
-        return nullptr;
-      }
+  for (const KindColumn& column : kind_columns(self->kind)) {
+    if (column.arg >= 0 && a[column.arg] == nullptr) {
+      PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, kArgNames[column.arg]);
+      return nullptr;
     }
   }
 
