@@ -252,14 +252,23 @@ def pool_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     plain = Screener(json.dumps(S.scan_spec(sorted(data), S.cmp(S.price("close"), ">", 0.0))))
     answer = full.scan_columns(data)
     times: Dict[Tuple[str, int], List[float]] = {}
+    # Processor time of the whole call on 1 worker, and on n the time of its busiest thread (the
+    # caller's thread, which also reads the columns, or the sum of the others): the wall time
+    # of an idle machine, which a loaded one cannot show.
+    cpu: Dict[int, List[float]] = {}
     for _ in range(repeat):
         for cpus in ({min(allowed)}, allowed):
             os.sched_setaffinity(0, cpus)
             try:
                 for name, screener in (("full", full), ("plain", plain)):
+                    p0, c0 = time.process_time(), time.thread_time()
                     t0 = time.perf_counter()
                     out = screener.scan_columns(data)
                     times.setdefault((name, len(cpus)), []).append(time.perf_counter() - t0)
+                    caller = time.thread_time() - c0
+                    if name == "full":
+                        cpu.setdefault(len(cpus), []).append(
+                            max(caller, time.process_time() - p0 - caller))
                     if name == "full" and out != answer:
                         raise SystemExit("the answer depends on the number of workers")
             finally:
@@ -269,11 +278,13 @@ def pool_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None:
     bars = sum(len(c["close"]) for c in data.values())
     t1, tn = best[("full", 1)], best[("full", n)]
     r1, rn = t1 - best[("plain", 1)], tn - best[("plain", n)]
+    c1, cn = statistics.median(cpu[1]), statistics.median(cpu[n])
     print(f"Worker pool: scan_columns over {bars:,} bars of NumPy columns, best of {repeat} "
           f"interleaved, wall: 1 worker {t1 * 1e3:.1f} ms, {n} workers {tn * 1e3:.1f} ms = "
           f"x{t1 / tn:.2f} for the whole call ({bars / tn / 1e6:.0f} M bars/s); the replay "
           f"alone {r1 * 1e3:.1f} ms and {rn * 1e3:.1f} ms = x{r1 / rn:.2f} (target x1.7 on 2); "
-          f"load average {os.getloadavg()[0]:.1f}")
+          f"processor time (medians), 1 worker {c1 * 1e3:.1f} ms, busiest thread of {n} "
+          f"{cn * 1e3:.1f} ms = x{c1 / cn:.2f}; load average {os.getloadavg()[0]:.1f}")
 
 
 def main() -> None:

@@ -445,6 +445,55 @@ def test_bad_columns_are_named_and_change_nothing(data, message):
     assert screener.scan_columns(FORMS["arrow mapping"]()) == json_scan(PLAIN)
 
 
+def _faults(changes, **kinds):
+    """The mapping of arrays with columns of several symbols replaced."""
+    data = {s: dict(columns(s, **kinds)) for s in SYMBOLS}
+    for symbol, cols in changes.items():
+        data[symbol].update(cols)
+    return data
+
+
+UNORDERED = {"time": np.concatenate([TIME[:10], TIME[9:-1]])}
+ORDER_FAULT = ("column 'time' is not strictly ascending at row 10 (1700032400000 after "
+               "1700032400000)")
+INTERLEAVED = long_frame().take(np.argsort(np.tile(np.arange(N), len(SYMBOLS)), kind="stable"))
+# BBB's bar 10 repeats bar 9 in the interleaved long table: its row counts every symbol's rows.
+INTERLEAVED = INTERLEAVED.set_column(1, "time", pa.array(np.where(
+    np.arange(N * len(SYMBOLS)) == 10 * len(SYMBOLS) + 1, TIME[9],
+    INTERLEAVED.column("time").to_numpy())))
+
+SEVERAL_FAULTS = [
+    ("the time order comes before a later column of the same symbol",
+     PLAIN, _faults({"BBB": {**UNORDERED, "close": CLOSE.astype(str)}}), "parse: BBB: " + ORDER_FAULT),
+    ("a read fault of an earlier symbol comes before a later one's time order",
+     PLAIN, _faults({"BBB": {"volume": np.ones(N, dtype=bool)}, "DDD": UNORDERED}),
+     "parse: BBB: column 'volume' has type bool, expected numbers"),
+    ("the time order of an earlier symbol comes before a later one's missing column",
+     PLAIN, _faults({"BBB": UNORDERED, "CCC": {"close": CLOSE[:-1]}}), "parse: BBB: " + ORDER_FAULT),
+    ("every series' checks come before the feed requirements",
+     DERIVS, {**_faults({}, with_derivs=True), "AAA": columns("AAA"),
+              "DDD": _faults({"DDD": UNORDERED}, with_derivs=True)["DDD"]},
+     "parse: DDD: " + ORDER_FAULT),
+    ("a side list's length comes after an earlier symbol's time order",
+     REFERENCE, _faults({"AAA": UNORDERED, "BBB": {"reference": MARKETS["BBB"]["reference"][:-1]}},
+                        with_reference=True), "parse: AAA: " + ORDER_FAULT),
+    ("the row of an interleaved long table", PLAIN, INTERLEAVED,
+     "parse: BBB: column 'time' is not strictly ascending at row 41 (1700032400000 after "
+     "1700032400000)"),
+]
+
+
+@pytest.mark.parametrize("spec, data, message", [c[1:] for c in SEVERAL_FAULTS],
+                         ids=[c[0] for c in SEVERAL_FAULTS])
+def test_the_first_fault_in_symbol_order_is_reported(spec, data, message):
+    """Series are checked on the worker pool; the fault reported is still the one met first in
+    ascending symbol order, and within a symbol in the order of its checks."""
+    screener = Screener(spec)
+    for _ in range(3):  # whichever worker reaches which symbol first
+        assert screener.scan_columns(data) == json.dumps({"error": message, "ok": False},
+                                                         separators=(",", ":"))
+
+
 @pytest.mark.parametrize("bad", [42, "AAA", None, [1, 2, 3]])
 def test_only_non_data_raises(bad):
     screener = Screener(PLAIN)

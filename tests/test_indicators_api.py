@@ -51,6 +51,35 @@ def test_errors(call, error, message):
     assert str(err.value) == message
 
 
+# One type of each evaluator kind, the columns the array API asks for, and the candle field a
+# streaming update asks for first (None: a step may come with side feeds alone).
+KIND_NEEDS = [
+    ("Sma", [3], "close series", "close", "close"),
+    ("Atr", [3], "bar", "open, high, low, close", "open"),
+    ("Beta", [5], "reference pair", "close, reference", "close"),
+    ("FundingRateMean", [3], "derivatives", "derivs", None),
+    ("Vpin", [10, 5], "trades", "trades", None),
+    ("QuotedSpread", [], "order book", "books", None),
+    ("EffectiveSpread", [], "trades and books", "close, trades, books", "close"),
+    ("AdvanceDecline", [], "cross-section", "sections", None),
+]
+
+
+@pytest.mark.parametrize("name, params, kind, columns, first", KIND_NEEDS)
+def test_each_kind_asks_for_its_columns(name, params, kind, columns, first):
+    assert {e.name: e for e in ind.catalogue()}[name].kind == kind
+    with pytest.raises(ValueError) as err:
+        ind.compute(name, params)
+    assert str(err.value) == f"{name} ({kind}) needs the column(s): {columns}"
+    stream = ind.Indicator(name, params)
+    if first is None:
+        assert stream.update() is None
+    else:
+        with pytest.raises(ValueError) as err:
+            stream.update(reference=1.0) if first != "close" else stream.update(open=1.0)
+        assert str(err.value) == f"{name} needs {first}"
+
+
 def test_contiguous_float64_columns_are_read_in_place():
     close = np.arange(1.0, 11.0)
     before = close.copy()

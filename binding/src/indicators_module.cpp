@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "guard.hpp"
@@ -613,6 +614,71 @@ const char* const kArgNames[kArgCount] = {"close",     "open",  "high",   "low",
                                           "volume",    "time",  "reference", "deriv",
                                           "book",      "trades", "section"};
 
+// The columns each evaluator kind reads (besides the optional time and volume), in the order a
+// missing one is reported. The array API needs every one of them; a streaming update the candle
+// fields among them (those with an update argument), since a step may come without its side
+// feeds. Python reads this table as KIND_COLUMNS.
+struct KindColumn {
+  std::string_view name;
+  int arg;  // the update argument that carries it; -1 for a side feed
+};
+constexpr KindColumn kCloseColumns[] = {{"close", kClose}};
+constexpr KindColumn kBarColumns[] = {
+    {"open", kOpen}, {"high", kHigh}, {"low", kLow}, {"close", kClose}};
+constexpr KindColumn kPairColumns[] = {{"close", kClose}, {"reference", kReference}};
+constexpr KindColumn kDerivColumns[] = {{"derivs", -1}};
+constexpr KindColumn kTradeColumns[] = {{"trades", -1}};
+constexpr KindColumn kBookColumns[] = {{"books", -1}};
+constexpr KindColumn kTradeBookColumns[] = {{"close", kClose}, {"trades", -1}, {"books", -1}};
+constexpr KindColumn kSectionColumns[] = {{"sections", -1}};
+
+constexpr qi::EvaluatorKind kKinds[] = {
+    qi::EvaluatorKind::CloseSeries, qi::EvaluatorKind::Bar,       qi::EvaluatorKind::ReferencePair,
+    qi::EvaluatorKind::Derivatives, qi::EvaluatorKind::Trades,    qi::EvaluatorKind::OrderBook,
+    qi::EvaluatorKind::TradesAndBooks, qi::EvaluatorKind::CrossSection};
+
+std::span<const KindColumn> kind_columns(qi::EvaluatorKind kind) {
+  switch (kind) {
+    case qi::EvaluatorKind::CloseSeries: return kCloseColumns;
+    case qi::EvaluatorKind::Bar: return kBarColumns;
+    case qi::EvaluatorKind::ReferencePair: return kPairColumns;
+    case qi::EvaluatorKind::Derivatives: return kDerivColumns;
+    case qi::EvaluatorKind::Trades: return kTradeColumns;
+    case qi::EvaluatorKind::OrderBook: return kBookColumns;
+    case qi::EvaluatorKind::TradesAndBooks: return kTradeBookColumns;
+    case qi::EvaluatorKind::CrossSection: return kSectionColumns;
+  }
+  return {};
+}
+
+// {kind label: (column, ...)} for every evaluator kind.
+PyObject* kind_columns_dict() {
+  PyObject* d = PyDict_New();
+  if (d == nullptr) return nullptr;
+  for (qi::EvaluatorKind kind : kKinds) {
+    const auto columns = kind_columns(kind);
+    PyObject* t = PyTuple_New(static_cast<Py_ssize_t>(columns.size()));
+    for (std::size_t i = 0; t != nullptr && i < columns.size(); ++i) {
+      const std::string_view name = columns[i].name;
+      PyObject* c = PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()));
+      if (c == nullptr) Py_CLEAR(t);
+      else PyTuple_SET_ITEM(t, static_cast<Py_ssize_t>(i), c);
+    }
+    const std::string_view label = qi::kind_label(kind);
+    PyObject* key = t ? PyUnicode_FromStringAndSize(label.data(),
+                                                    static_cast<Py_ssize_t>(label.size()))
+                      : nullptr;
+    const bool ok = key != nullptr && PyDict_SetItem(d, key, t) == 0;
+    Py_XDECREF(key);
+    Py_XDECREF(t);
+    if (!ok) {
+      Py_DECREF(d);
+      return nullptr;
+    }
+  }
+  return d;
+}
+
 bool as_double(PyObject* o, double& out) {
   out = PyFloat_Check(o) ? PyFloat_AS_DOUBLE(o) : PyFloat_AsDouble(o);
   return !(out == -1.0 && PyErr_Occurred());
@@ -685,28 +751,11 @@ PyObject* indicator_update(IndicatorObject* self, PyObject* const* args, Py_ssiz
   }
 
   // The candle fields this kind reads must be given.
-  const char* missing = nullptr;
-  switch (self->kind) {
-    case qi::EvaluatorKind::Bar:
-      if (!a[kOpen]) missing = "open";
-      else if (!a[kHigh]) missing = "high";
-      else if (!a[kLow]) missing = "low";
-      else if (!a[kClose]) missing = "close";
-      break;
-    case qi::EvaluatorKind::ReferencePair:
-      if (!a[kClose]) missing = "close";
-      else if (!a[kReference]) missing = "reference";
-      break;
-    case qi::EvaluatorKind::CloseSeries:
-    case qi::EvaluatorKind::TradesAndBooks:
-      if (!a[kClose]) missing = "close";
-      break;
-    default:
-      break;
-  }
-  if (missing != nullptr) {
-    PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, missing);
-    return nullptr;
+  for (const KindColumn& column : kind_columns(self->kind)) {
+    if (column.arg >= 0 && a[column.arg] == nullptr) {
+      PyErr_Format(PyExc_ValueError, "%U needs %s", self->name, kArgNames[column.arg]);
+      return nullptr;
+    }
   }
 
   qi::StepContext ctx;
@@ -847,6 +896,11 @@ int exec_module(PyObject* m) {
   if (type == nullptr) return -1;
   if (PyModule_AddObject(m, "Indicator", type) != 0) {
     Py_DECREF(type);
+    return -1;
+  }
+  PyObject* columns = kind_columns_dict();
+  if (columns == nullptr || PyModule_AddObject(m, "KIND_COLUMNS", columns) != 0) {
+    Py_XDECREF(columns);
     return -1;
   }
   return PyModule_AddIntConstant(m, "MAX_PERIOD", static_cast<long>(qi::MAX_PERIOD));

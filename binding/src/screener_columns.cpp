@@ -16,7 +16,7 @@ namespace {
 
 // The texts of column faults; each names the symbol (when there is one) and the column.
 enum class Fault : std::uint8_t {
-  MissingColumn, WrongType, Null, Length, TimeOrder, TimeRange, NotTable, SymbolType, SymbolNull,
+  MissingColumn, WrongType, Null, Length, TimeRange, NotTable, SymbolType, SymbolNull,
   MissingSymbols, Side,
 };
 
@@ -25,7 +25,6 @@ constexpr const char* kFaultText[] = {
     "{}: column '{}' has type {}, expected {}",
     "{}: column '{}' holds a null at row {}",
     "{}: column '{}' has {} rows, expected {} like column 'time'",
-    "{}: column 'time' is not strictly ascending at row {} ({} after {})",
     "{}: column 'time' at row {} does not fit in int64 milliseconds",
     "{}: expected a table or an array, got {}",
     "column 'symbol' has type {}, expected strings",
@@ -414,16 +413,6 @@ ReadStatus python_table(ColumnInput& in, PyObject* obj, Table& t) {
 
 // ---- one symbol's columns ----
 
-// The table row of the k-th row of a symbol whose rows are `rows`.
-std::int64_t table_row(std::span<const Rows> rows, std::size_t k) {
-  for (const Rows& r : rows) {
-    const auto len = static_cast<std::size_t>(r.end - r.begin);
-    if (k < len) return r.begin + static_cast<std::int64_t>(k);
-    k -= len;
-  }
-  return 0;
-}
-
 class SeriesReader {
  public:
   SeriesReader(const Table& t, const std::string& symbol, std::span<const Rows> rows,
@@ -459,6 +448,8 @@ class SeriesReader {
     if (auto e = derivs(out.sides)) return e;
     return lists(out.sides);
   }
+
+  bool time_read() const { return time_read_; }
 
  private:
   std::optional<qs::ScreenerError> nested(const Column& c, const char* expected,
@@ -526,13 +517,7 @@ class SeriesReader {
                        {symbol_, "time", c.type_name, "integer milliseconds or timestamps"});
       }
     }
-    for (std::size_t i = 1; i < out.size(); ++i) {
-      if (out[i] <= out[i - 1]) {
-        return fault(Fault::TimeOrder,
-                     {symbol_, text(first_row_ + table_row(rows_, i)), text(out[i]),
-                      text(out[i - 1])});
-      }
-    }
+    time_read_ = true;  // its order is checked by the engine, on its worker threads
     return std::nullopt;
   }
 
@@ -579,12 +564,20 @@ class SeriesReader {
   std::int64_t length_;  // rows of the whole table
   Store& store_;
   std::int64_t first_row_;  // added to the rows named in messages
+  bool time_read_ = false;   // the time column was read whole; its order is not checked yet
 };
 
 void read_entry(const Table& t, std::span<const Rows> rows, std::int64_t length, ColumnInput& in,
                 qs::ColumnEntry& entry) {
   SeriesReader reader(t, entry.symbol, rows, length, in.store, in.first_row);
   entry.fault = reader.read(entry.series);
+  entry.time_unchecked = reader.time_read();
+  if (rows.size() == 1 && in.first_row + rows[0].begin == 0) return;  // bar i is row i
+  std::size_t bar = 0;
+  for (const Rows& r : rows) {
+    entry.rows.emplace_back(bar, in.first_row + r.begin);
+    bar += static_cast<std::size_t>(r.end - r.begin);
+  }
 }
 
 // The length a table's columns should have: its row count, or for a mapping of arrays the

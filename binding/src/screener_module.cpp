@@ -140,8 +140,9 @@ PyObject* screener_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
       PyErr_SetString(PyExc_ValueError, e.display().c_str());
       return nullptr;
     }
-    if (auto m = qs::validate(spec.value())) {
-      PyErr_SetString(PyExc_ValueError, qs::ScreenerError::bad_spec(*m).display().c_str());
+    if (auto st = qs::validate(spec.value()); !st) {
+      PyErr_SetString(PyExc_ValueError,
+                      qs::ScreenerError::bad_spec(st.error()).display().c_str());
       return nullptr;
     }
     engine = new qs::ScreenerEngine(std::move(spec).value());
@@ -316,8 +317,8 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
       const std::string sym(symbol);
       if (qb::read_feed_columns(sym, table, in) == qb::ReadStatus::Ok) {
         const qs::ColumnEntry& entry = in.entries.front();
-        if (entry.fault) {
-          result = response_text(qs::error_response(*entry.fault));
+        if (auto checked = qs::check_entry(entry); !checked) {
+          result = response_text(qs::error_response(checked.error()));
         } else {
           qs::ScreenerEngine& engine = *self->engine;
           const std::string response = qb::without_lock([&] {

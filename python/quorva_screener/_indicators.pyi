@@ -1,6 +1,7 @@
 from typing import Any, Dict, List, Optional, Sequence, Tuple
 
 MAX_PERIOD: int
+KIND_COLUMNS: Dict[str, Tuple[str, ...]]
 
 def catalogue() -> List[Tuple[str, Optional[str], Tuple[str, ...], str, str, Tuple[str, ...]]]: ...
 def _run(

@@ -150,17 +150,9 @@ def check_field(name: str, field: str) -> None:
     raise ValueError(f"{name} has no output {field!r}{hint}; its outputs: "
                      f"{', '.join(entry.suffixes)}")
 
-# The candle columns each evaluator kind reads (besides the optional time and volume).
-_NEEDS = {
-    "close series": ("close",),
-    "bar": ("open", "high", "low", "close"),
-    "reference pair": ("close", "reference"),
-    "derivatives": ("derivs",),
-    "order book": ("books",),
-    "trades": ("trades",),
-    "trades and books": ("close", "trades", "books"),
-    "cross-section": ("sections",),
-}
+# The columns each evaluator kind reads (besides the optional time and volume), from the
+# extension's one table.
+_NEEDS: Dict[str, Tuple[str, ...]] = _indicators.KIND_COLUMNS
 
 
 def catalogue() -> List[CatalogueEntry]:

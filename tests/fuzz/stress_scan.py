@@ -4,10 +4,14 @@ python3 tests/fuzz/stress_scan.py [symbols] [rounds]
 
 Scans `symbols` symbols (default 2,000) of 60 bars with every feed kind, per-symbol indicators,
 a cross-section and a breadth condition, `rounds` times (default 3), and checks that every round
-answers the same text and that the live road (feed_batch then evaluate) answers a result too."""
+answers the same text, that a columnar scan (series checked and replayed on the workers) does too,
+failing alike when a late symbol's times go backwards, and that the live road (feed_batch then
+evaluate) answers a result."""
 
 import json
 import sys
+
+import numpy as np
 
 import _harness  # noqa: F401  (puts the package on the path)
 import seeds
@@ -48,6 +52,20 @@ def main():
         assert shapes.check_response(answer) == "result", answer[:300]
         assert first is None or answer == first, "a repeated scan answered differently"
         first = answer
+    # The columnar scan: every series checked and replayed on the workers; a late symbol's time
+    # fault is the one reported, every round.
+    plain = Screener(json.dumps({**spec, "condition": cond["conditions"][0]}))
+    t = np.arange(1, bars + 1, dtype=np.int64)
+    columns = {sym: {"time": t, "open": 10.0 + (t * k) % 7, "high": 12.0 + (t * k) % 7,
+                     "low": 9.0 + (t * k) % 5, "close": 10.5 + (t + k) % 6,
+                     "volume": np.full(bars, 100.0 + k)} for k, sym in enumerate(universe)}
+    answers = {plain.scan_columns(columns) for _ in range(rounds)}
+    assert len(answers) == 1 and shapes.check_response(answers.pop()) == "result"
+    columns[universe[-1]] = {**columns[universe[-1]], "time": t[::-1].copy()}
+    answers = {plain.scan_columns(columns) for _ in range(rounds)}
+    assert answers == {json.dumps({"error": f"parse: {universe[-1]}: column 'time' is not strictly "
+                                            f"ascending at row 1 (59 after 60)", "ok": False},
+                                  separators=(",", ":"))}, answers
     feeds = {k: v for k, v in seeds.FEEDS.items()}
     for k, sym in enumerate(universe[:200]):
         shapes.command(s, json.dumps({"cmd": "feed_batch", "symbol": sym,

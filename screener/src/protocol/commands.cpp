@@ -44,82 +44,84 @@ class Command {
   }
 
  private:
-  std::optional<ScreenerError> required(std::string_view key, Value& out) const {
+  Result<Value, ScreenerError> required(std::string_view key) const {
     auto v = root_.find(key);
-    if (!v) return ScreenerError::bad_spec(missing(key));
-    out = *v;
-    return std::nullopt;
+    if (!v) return Err{ScreenerError::bad_spec(missing(key))};
+    return *v;
   }
 
-  std::optional<ScreenerError> symbol(std::string& out) const {
+  Result<std::string, ScreenerError> symbol() const {
     auto v = root_.find("symbol");
-    if (!v || !v->is_string()) return ScreenerError::bad_spec("missing string \"symbol\"");
-    out.assign(v->str());
-    return std::nullopt;
+    if (!v || !v->is_string()) return Err{ScreenerError::bad_spec("missing string \"symbol\"")};
+    return std::string(v->str());
   }
 
   // Reads, converts and validates the optional "feeds" of a live step.
-  std::optional<ScreenerError> step_feeds(const std::string& sym, StepFeeds& out) const {
+  Result<StepFeeds, ScreenerError> step_feeds(const std::string& sym) const {
+    StepFeeds out;
     if (auto v = root_.find("feeds")) {
       std::string err;
-      if (!feeds::read_step_feeds(*v, out, err)) return ScreenerError::parse(std::move(err));
+      if (!feeds::read_step_feeds(*v, out, err)) return Err{ScreenerError::parse(std::move(err))};
     }
-    return engine_.validate_feeds(sym, out);
+    if (auto st = engine_.validate_feeds(sym, out); !st) return Err{std::move(st.error())};
+    return out;
   }
 
   Result<std::string, ScreenerError> feed() {
-    std::string sym;
-    Value cv;
-    if (auto e = symbol(sym)) return Err{std::move(*e)};
-    if (auto e = required("candle", cv)) return Err{std::move(*e)};
+    auto sym = symbol();
+    if (!sym) return Err{std::move(sym.error())};
+    auto cv = required("candle");
+    if (!cv) return Err{std::move(cv.error())};
     Candle candle;
     std::string err;
-    if (!feeds::read_candle(cv, candle, err)) return Err{ScreenerError::parse(std::move(err))};
-    StepFeeds sf;
-    if (auto e = step_feeds(sym, sf)) return Err{std::move(*e)};
-    auto st = engine_.feed(sym, candle, sf);
+    if (!feeds::read_candle(*cv, candle, err)) return Err{ScreenerError::parse(std::move(err))};
+    auto sf = step_feeds(*sym);
+    if (!sf) return Err{std::move(sf.error())};
+    auto st = engine_.feed(*sym, candle, *sf);
     if (!st) return Err{std::move(st.error())};
     return std::string(kOk);
   }
 
   Result<std::string, ScreenerError> feed_batch() {
-    std::string sym;
-    Value cv;
-    if (auto e = symbol(sym)) return Err{std::move(*e)};
-    if (auto e = required("candles", cv)) return Err{std::move(*e)};
+    auto sym = symbol();
+    if (!sym) return Err{std::move(sym.error())};
+    auto cv = required("candles");
+    if (!cv) return Err{std::move(cv.error())};
     std::vector<Candle> candles;
     std::string err;
-    if (!feeds::read_candles(cv, candles, err)) return Err{ScreenerError::parse(std::move(err))};
-    StepFeeds sf;
-    if (auto e = step_feeds(sym, sf)) return Err{std::move(*e)};
+    if (!feeds::read_candles(*cv, candles, err)) return Err{ScreenerError::parse(std::move(err))};
+    auto sf = step_feeds(*sym);
+    if (!sf) return Err{std::move(sf.error())};
     // Every check that could fail a step fails the first one (the feeds and the symbol are the
     // same for each), except the time check, which runs over the whole batch first: a failed
     // batch changes nothing.
-    if (auto e = engine_.check_times(sym, candles)) return Err{std::move(*e)};
+    if (auto st = engine_.check_times(*sym, candles); !st) return Err{std::move(st.error())};
     for (const Candle& c : candles) {
-      auto st = engine_.feed(sym, c, sf);
+      auto st = engine_.feed(*sym, c, *sf);
       if (!st) return Err{std::move(st.error())};
     }
     return std::string(kOk);
   }
 
   Result<std::string, ScreenerError> scan() {
-    Value dv;
-    if (auto e = required("data", dv)) return Err{std::move(*e)};
+    auto dv = required("data");
+    if (!dv) return Err{std::move(dv.error())};
     ScanData data;
     std::string err;
-    if (!feeds::read_scan_data(dv, data, err)) return Err{ScreenerError::parse(std::move(err))};
+    if (!feeds::read_scan_data(*dv, data, err)) return Err{ScreenerError::parse(std::move(err))};
     auto result = engine_.scan(std::move(data));
     if (!result) return Err{std::move(result.error())};
     return write_result(result.value());
   }
 
   Result<std::string, ScreenerError> set_spec() {
-    Value sv;
-    if (auto e = required("spec", sv)) return Err{std::move(*e)};
-    auto spec = read_spec_value(sv);
+    auto sv = required("spec");
+    if (!sv) return Err{std::move(sv.error())};
+    auto spec = read_spec_value(*sv);
     if (!spec) return Err{ScreenerError::parse(std::move(spec.error()))};
-    if (auto m = validate(spec.value())) return Err{ScreenerError::bad_spec(std::move(*m))};
+    if (auto st = validate(spec.value()); !st) {
+      return Err{ScreenerError::bad_spec(std::move(st.error()))};
+    }
     engine_.set_spec(std::move(spec).value());
     return std::string(kOk);
   }

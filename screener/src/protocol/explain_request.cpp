@@ -1,4 +1,6 @@
 // The request of an explanation: which symbols, and the range of an optional per-bar trace.
+#include <optional>
+
 #include "feeds/convert.hpp"
 #include "quorva/indicators/text.hpp"
 #include "quorva/screener/engine.hpp"
@@ -9,17 +11,13 @@ namespace quorva::screener {
 
 namespace {
 
-// An integer time bound; false for anything else (a fraction, a string, out of range).
-bool read_time(json::Value v, std::int64_t& out) {
-  if (v.type() == json::Type::Int) {
-    out = v.i64();
-    return true;
-  }
+// An integer time bound; nothing for anything else (a fraction, a string, out of range).
+std::optional<std::int64_t> read_time(json::Value v) {
+  if (v.type() == json::Type::Int) return v.i64();
   if (v.type() == json::Type::UInt && v.u64() <= static_cast<std::uint64_t>(INT64_MAX)) {
-    out = static_cast<std::int64_t>(v.u64());
-    return true;
+    return static_cast<std::int64_t>(v.u64());
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,11 +51,9 @@ Result<ExplainRequest, ScreenerError> read_explain_request(std::string_view text
   for (const char* bound : {"from", "to"}) {
     const auto v = root.find(bound);
     if (!v || v->is_null()) continue;
-    std::int64_t t = 0;
-    if (!read_time(*v, t)) {
-      return Err{ScreenerError::bad_spec(fill("\"{}\" must be an integer time", {bound}))};
-    }
-    (bound[0] == 'f' ? req.from : req.to) = t;
+    const auto t = read_time(*v);
+    if (!t) return Err{ScreenerError::bad_spec(fill("\"{}\" must be an integer time", {bound}))};
+    (bound[0] == 'f' ? req.from : req.to) = *t;
     req.trace = true;
   }
   if (const auto v = root.find("last"); v && !v->is_null()) {

@@ -30,6 +30,17 @@ bool FeedPresence::supplies(FeedRequirement need) const {
   return false;
 }
 
+Status<ScreenerError> check_requirements(const Plan& plan, const FeedPresence& supplied) {
+  for (const Plan::FeedNeed& need : plan.direct_indicators) {
+    if (!need.feed) return Err{ScreenerError::unknown_indicator(need.name)};
+    if (!supplied.supplies(*need.feed)) {
+      return Err{ScreenerError::missing_feed(need.name,
+                                             std::string(indicators::feed_label(*need.feed)))};
+    }
+  }
+  return Ok{};
+}
+
 namespace {
 
 // The feed of a name as the plan needs it: an alias takes its canonical type's requirement.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "quorva/indicators/registry.hpp"
+#include "quorva/indicators/result.hpp"
+#include "quorva/screener/error.hpp"
 #include "quorva/screener/spec.hpp"
 
 namespace quorva::screener {
@@ -95,5 +97,11 @@ struct FeedPresence {
 
   bool supplies(indicators::FeedRequirement need) const;
 };
+
+// The feed check of a step or a series: every indicator held directly by a condition node or the
+// rank must have its feed supplied ("indicator Beta needs the reference feed, which this scan
+// does not supply"); an unknown type name is UnknownIndicator.
+[[nodiscard]] Status<ScreenerError> check_requirements(const Plan& plan,
+                                                       const FeedPresence& supplied);
 
 }  // namespace quorva::screener

@@ -140,31 +140,32 @@ void header(Writer& w, const Plan& plan, PieceKind kind) {
   w.put<std::uint64_t>(fingerprint(plan));
 }
 
-std::optional<ScreenerError> read_header(Reader& r, const Plan& plan, PieceKind want) {
+Status<ScreenerError> read_header(Reader& r, const Plan& plan, PieceKind want) {
   char magic[4];
   for (char& c : magic) {
-    if (!r.get(c)) return bytes_error("not shard bytes");
+    if (!r.get(c)) return Err{bytes_error("not shard bytes")};
   }
-  if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) return bytes_error("not shard bytes");
+  if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) return Err{bytes_error("not shard bytes")};
   std::uint32_t form = 0;
   std::string version;
-  if (!r.get(form) || !r.text(version)) return corrupt();
+  if (!r.get(form) || !r.text(version)) return Err{corrupt()};
   if (form != kShardForm || version != kVersion) {
-    return bytes_error(fill("made by quorva_screener {} (form {}), this is quorva_screener {} "
-                            "(form {}); run every stage with one version",
-                            {version, std::to_string(form), kVersion, std::to_string(kShardForm)}));
+    return Err{bytes_error(
+        fill("made by quorva_screener {} (form {}), this is quorva_screener {} (form {}); run "
+             "every stage with one version",
+             {version, std::to_string(form), kVersion, std::to_string(kShardForm)}))};
   }
   std::uint8_t kind = 0;
   std::uint64_t print = 0;
-  if (!r.get(kind) || !r.get(print)) return corrupt();
+  if (!r.get(kind) || !r.get(print)) return Err{corrupt()};
   if (kind != static_cast<std::uint8_t>(want)) {
     const bool known = kind >= 1 && kind <= 3;
-    return bytes_error(fill("expected {} bytes, got {} bytes",
-                            {piece_name(want),
-                             known ? piece_name(static_cast<PieceKind>(kind)) : "unknown"}));
+    return Err{bytes_error(
+        fill("expected {} bytes, got {} bytes",
+             {piece_name(want), known ? piece_name(static_cast<PieceKind>(kind)) : "unknown"}))};
   }
-  if (print != fingerprint(plan)) return bytes_error("made for another specification");
-  return std::nullopt;
+  if (print != fingerprint(plan)) return Err{bytes_error("made for another specification")};
+  return Ok{};
 }
 
 void put_error(Writer& w, const ScreenerError& e) {
@@ -285,21 +286,14 @@ StepContext context(const ColumnSeries& c, std::size_t i) {
   return step_context(c.candle(i), c.reference, c.sides, i);
 }
 
-std::optional<ScreenerError> check_feeds(const Plan& plan, const ColumnSeries& c, bool aligned) {
+Status<ScreenerError> check_feeds(const Plan& plan, const ColumnSeries& c, bool aligned) {
   FeedPresence supplied;
   supplied.reference = c.reference.has_value() || plan.reference.has_value();
   supplied.derivs = c.sides.derivs.has_value();
   supplied.books = c.sides.books.has_value();
   supplied.trades = c.sides.trades.has_value();
   supplied.sections = c.sides.sections.has_value() || aligned;
-  for (const Plan::FeedNeed& need : plan.direct_indicators) {
-    if (!need.feed) return ScreenerError::unknown_indicator(need.name);
-    if (!supplied.supplies(*need.feed)) {
-      return ScreenerError::missing_feed(need.name,
-                                         std::string(indicators::feed_label(*need.feed)));
-    }
-  }
-  return std::nullopt;
+  return check_requirements(plan, supplied);
 }
 
 std::size_t effective_bars(const ColumnSeries& c) {
@@ -361,7 +355,7 @@ struct SurveyView {
 
 Result<SurveyView, ScreenerError> read_survey(const Plan& plan, std::string_view bytes) {
   Reader r(bytes);
-  if (auto e = read_header(r, plan, PieceKind::Survey)) return Err{std::move(*e)};
+  if (auto st = read_header(r, plan, PieceKind::Survey); !st) return Err{std::move(st.error())};
   SurveyView v;
   bool failed = false;
   if (!r.flag(failed)) return Err{corrupt()};
@@ -439,23 +433,25 @@ std::string survey_shard(const ScreenerEngine& engine, std::span<const ColumnEnt
                          const std::optional<ScreenerError>& whole) {
   const Plan& plan = engine.plan();
   if (whole) return failed_survey(plan, {kWholeTable, 0, {}, *whole});
-  if (auto m = validate(engine.spec())) {
-    return failed_survey(plan, {kSpec, 0, {}, ScreenerError::bad_spec(*m)});
+  if (auto st = validate(engine.spec()); !st) {
+    return failed_survey(plan, {kSpec, 0, {}, ScreenerError::bad_spec(st.error())});
   }
   const std::vector<const ColumnEntry*> accepted = universe_entries(plan, entries);
   for (const ColumnEntry* e : accepted) {
-    if (e->fault) return failed_survey(plan, {kSeries, 0, e->symbol, *e->fault});
+    if (auto st = check_entry(*e); !st) {
+      return failed_survey(plan, {kSeries, 0, e->symbol, st.error()});
+    }
     const ColumnSeries& c = e->series;
     std::optional<std::size_t> reference;
     if (c.reference) reference = c.reference->size();
-    if (auto bad = check_sides(e->symbol, c.sides, c.size(), reference)) {
-      return failed_survey(plan, {kSeries, 0, e->symbol, *bad});
+    if (auto st = check_sides(e->symbol, c.sides, c.size(), reference); !st) {
+      return failed_survey(plan, {kSeries, 0, e->symbol, st.error()});
     }
   }
   const bool aligned = aligned_scan(plan);
   for (const ColumnEntry* e : accepted) {
-    if (auto bad = check_feeds(plan, e->series, aligned)) {
-      return failed_survey(plan, {kFeeds, 0, e->symbol, *bad});
+    if (auto st = check_feeds(plan, e->series, aligned); !st) {
+      return failed_survey(plan, {kFeeds, 0, e->symbol, st.error()});
     }
   }
   if (!accepted.empty()) {
@@ -606,7 +602,7 @@ Result<std::string, ScreenerError> replay_shard(const ScreenerEngine& engine,
                                                 std::string_view plan_bytes) {
   const Plan& plan = engine.plan();
   Reader r(plan_bytes);
-  if (auto e = read_header(r, plan, PieceKind::Plan)) return Err{std::move(*e)};
+  if (auto st = read_header(r, plan, PieceKind::Plan); !st) return Err{std::move(st.error())};
   std::uint64_t pairs = 0;
   const char* pair_at = nullptr;
   if (!r.get(pairs) || !r.block(pairs, kPairSize, pair_at)) return Err{corrupt()};
@@ -646,7 +642,7 @@ Result<std::string, ScreenerError> replay_shard(const ScreenerEngine& engine,
   header(w, plan, PieceKind::States);
   w.put<std::uint64_t>(accepted.size());
   for (const ColumnEntry* e : accepted) {
-    if (e->fault) return Err{*e->fault};
+    if (auto st = check_entry(*e); !st) return Err{std::move(st.error())};
     const ColumnSeries& c = e->series;
     auto built = SymbolState::build(plan, c.size());
     if (!built) return Err{std::move(built.error())};
@@ -694,7 +690,9 @@ Result<ScanResult, ScreenerError> merge_shards(const ScreenerEngine& engine,
   if (aligned) {
     for (std::string_view bytes : states) {
       Reader r(bytes);
-      if (auto e = read_header(r, plan, PieceKind::States)) return Err{std::move(*e)};
+      if (auto st = read_header(r, plan, PieceKind::States); !st) {
+        return Err{std::move(st.error())};
+      }
       std::uint64_t n = 0;
       if (!r.get(n) || n > bytes.size()) return Err{corrupt()};
       for (std::uint64_t k = 0; k < n; ++k) {

@@ -13,6 +13,19 @@ using json::Value;
 
 namespace {
 
+// The records' readers below work in the convention of the JSON record helpers they call back
+// from (a bool, the message in `err`); these two cross between it and Status.
+[[nodiscard]] bool keep(Status<std::string> st, std::string& err) {
+  if (st) return true;
+  err = std::move(st.error());
+  return false;
+}
+
+[[nodiscard]] Status<std::string> status(bool ok, std::string& err) {
+  if (ok) return Ok{};
+  return Err{std::move(err)};
+}
+
 constexpr std::array<std::string_view, 8> kExprNames = {"const", "price", "indicator", "prev",
                                                         "add",   "sub",   "mul",       "div"};
 constexpr std::array<std::string_view, 8> kExprVariants = {
@@ -85,25 +98,25 @@ std::span<const Field> condition_field_list(int variant) {
   }
 }
 
-bool read_u32(Value v, std::uint32_t& out, std::string& err) {
+[[nodiscard]] bool read_u32(Value v, std::uint32_t& out, std::string& err) {
   std::uint64_t u = 0;
   if (!json::read_unsigned(v, 0xFFFFFFFFu, json::kU32, u, err)) return false;
   out = static_cast<std::uint32_t>(u);
   return true;
 }
 
-bool read_child(Value v, std::unique_ptr<Expr>& out, std::string& err) {
+[[nodiscard]] bool read_child(Value v, std::unique_ptr<Expr>& out, std::string& err) {
   out = std::make_unique<Expr>();
-  return read_expr(v, false, *out, err);
+  return keep(read_expr(v, false, *out), err);
 }
 
-bool read_child(Value v, std::unique_ptr<Condition>& out, std::string& err) {
+[[nodiscard]] bool read_child(Value v, std::unique_ptr<Condition>& out, std::string& err) {
   out = std::make_unique<Condition>();
-  return read_condition(v, false, *out, err);
+  return keep(read_condition(v, false, *out), err);
 }
 
 // One field of an expression variant.
-bool expr_field(int variant, std::size_t f, Value v, Expr& out, std::string& err) {
+[[nodiscard]] bool expr_field(int variant, std::size_t f, Value v, Expr& out, std::string& err) {
   out.kind = static_cast<Expr::Kind>(variant);
   switch (out.kind) {
     case Expr::Kind::Const:
@@ -139,7 +152,8 @@ bool expr_field(int variant, std::size_t f, Value v, Expr& out, std::string& err
   }
 }
 
-bool condition_field(int variant, std::size_t f, Value v, Condition& out, std::string& err) {
+[[nodiscard]] bool condition_field(int variant, std::size_t f, Value v, Condition& out,
+                                   std::string& err) {
   out.kind = static_cast<Condition::Kind>(variant);
   auto op = [&](Value x) {
     int k = 0;
@@ -176,7 +190,7 @@ bool condition_field(int variant, std::size_t f, Value v, Condition& out, std::s
       out.children.clear();
       return json::read_list(v, err, [&](Value e) {
         out.children.emplace_back();
-        return read_condition(e, false, out.children.back(), err);
+        return keep(read_condition(e, false, out.children.back()), err);
       });
     case Condition::Kind::Not:
       return read_child(v, out.inner, err);
@@ -185,7 +199,7 @@ bool condition_field(int variant, std::size_t f, Value v, Condition& out, std::s
 }
 
 template <class Node, class FieldsOf, class OnField>
-bool read_node(Value v, bool outermost, bool is_condition, std::string_view tag_key,
+[[nodiscard]] bool read_node(Value v, bool outermost, bool is_condition, std::string_view tag_key,
                std::string_view what, Node& out, std::string& err, FieldsOf fields_of,
                OnField on_field) {
   if (v.is_object()) {
@@ -194,7 +208,9 @@ bool read_node(Value v, bool outermost, bool is_condition, std::string_view tag_
     for (const auto& m : v.members()) {
       if (m.key_view() != tag_key) continue;
       if (variant >= 0) return fail(err, json::duplicate_field(tag_key));
-      if (!read_tag(v.member_value(m), is_condition, outermost, variant, err)) return false;
+      auto tag = read_tag(v.member_value(m), is_condition, outermost);
+      if (!tag) return fail(err, std::move(tag.error()));
+      variant = *tag;
     }
     if (variant < 0) return fail(err, json::missing_field(tag_key));
     return json::read_keyed(v.document(), v.members(), tag_key, fields_of(variant), err,
@@ -205,13 +221,13 @@ bool read_node(Value v, bool outermost, bool is_condition, std::string_view tag_
     std::vector<Value> items;
     items.reserve(v.size());
     for (Value e : v) items.push_back(e);
-    int variant = -1;
-    if (!read_tag(items[0], is_condition, outermost, variant, err)) return false;
+    auto tag = read_tag(items[0], is_condition, outermost);
+    if (!tag) return fail(err, std::move(tag.error()));
     auto rest = std::span<const Value>(items).subspan(1);
     if constexpr (std::is_same_v<Node, Condition>) {
-      return condition_items(variant, rest, out, err);
+      return keep(condition_items(*tag, rest, out), err);
     } else {
-      return expr_items(variant, rest, out, err);
+      return keep(expr_items(*tag, rest, out), err);
     }
   }
   return fail(err, json::invalid_type(json::describe(v), what));
@@ -219,102 +235,102 @@ bool read_node(Value v, bool outermost, bool is_condition, std::string_view tag_
 
 }  // namespace
 
-bool tag_by_name(std::string_view name, bool is_condition, int& variant, std::string& err) {
+Result<int, std::string> tag_by_name(std::string_view name, bool is_condition) {
   const auto names = is_condition ? std::span<const std::string_view>(kConditionNames)
                                   : std::span<const std::string_view>(kExprNames);
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (names[k] == name) {
-      variant = static_cast<int>(k);
-      return true;
-    }
+    if (names[k] == name) return static_cast<int>(k);
   }
-  return fail(err, json::unknown_variant(name, names));
+  return Err{json::unknown_variant(name, names)};
 }
 
-bool read_tag(Value tag, bool is_condition, bool outermost, int& variant, std::string& err) {
-  if (tag.is_string()) return tag_by_name(tag.str(), is_condition, variant, err);
+Result<int, std::string> read_tag(Value tag, bool is_condition, bool outermost) {
+  if (tag.is_string()) return tag_by_name(tag.str(), is_condition);
   if (!outermost && tag.type() == json::Type::UInt) {
     const std::uint64_t count = is_condition ? kConditionNames.size() : kExprNames.size();
     if (tag.u64() >= count) {
-      return fail(err, json::invalid_value(json::describe(tag),
-                                           "variant index 0 <= i < " + std::to_string(count)));
+      return Err{json::invalid_value(json::describe(tag),
+                                     "variant index 0 <= i < " + std::to_string(count))};
     }
-    variant = static_cast<int>(tag.u64());
-    return true;
+    return static_cast<int>(tag.u64());
   }
-  return fail(err, json::invalid_type(json::describe(tag), "variant identifier"));
+  return Err{json::invalid_type(json::describe(tag), "variant identifier")};
 }
 
-bool expr_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
-                 Expr& out, std::string& err) {
+Status<std::string> expr_fields(int variant, const json::Document* doc,
+                                std::span<const json::Member> members, Expr& out) {
   out.kind = static_cast<Expr::Kind>(variant);
-  return json::read_keyed(
-      doc, members, kExprTag, expr_field_list(variant), err,
-      [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); });
+  std::string err;
+  return status(json::read_keyed(doc, members, kExprTag, expr_field_list(variant), err,
+                                 [&](std::size_t f, Value x) {
+                                   return expr_field(variant, f, x, out, err);
+                                 }),
+                err);
 }
 
-bool expr_items(int variant, std::span<const Value> items, Expr& out, std::string& err) {
+Status<std::string> expr_items(int variant, std::span<const Value> items, Expr& out) {
   out.kind = static_cast<Expr::Kind>(variant);
   const auto fields = expr_field_list(variant);
-  return json::read_positional(
-      items.first(std::min(items.size(), fields.size())), items.size(), fields,
-      kExprVariants[static_cast<std::size_t>(variant)], json::Surplus::Node, err,
-      [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); });
+  std::string err;
+  return status(json::read_positional(
+                    items.first(std::min(items.size(), fields.size())), items.size(), fields,
+                    kExprVariants[static_cast<std::size_t>(variant)], json::Surplus::Node, err,
+                    [&](std::size_t f, Value x) { return expr_field(variant, f, x, out, err); }),
+                err);
 }
 
-bool condition_fields(int variant, const json::Document* doc, std::span<const json::Member> members,
-                      Condition& out, std::string& err) {
+Status<std::string> condition_fields(int variant, const json::Document* doc,
+                                     std::span<const json::Member> members, Condition& out) {
   out.kind = static_cast<Condition::Kind>(variant);
-  return json::read_keyed(
-      doc, members, kConditionTag, condition_field_list(variant), err,
-      [&](std::size_t f, Value x) { return condition_field(variant, f, x, out, err); });
+  std::string err;
+  return status(json::read_keyed(doc, members, kConditionTag, condition_field_list(variant), err,
+                                 [&](std::size_t f, Value x) {
+                                   return condition_field(variant, f, x, out, err);
+                                 }),
+                err);
 }
 
-bool condition_items(int variant, std::span<const Value> items, Condition& out, std::string& err) {
+Status<std::string> condition_items(int variant, std::span<const Value> items, Condition& out) {
   out.kind = static_cast<Condition::Kind>(variant);
   const auto fields = condition_field_list(variant);
-  return json::read_positional(
-      items.first(std::min(items.size(), fields.size())), items.size(), fields,
-      kConditionVariants[static_cast<std::size_t>(variant)], json::Surplus::Node, err,
-      [&](std::size_t f, Value x) { return condition_field(variant, f, x, out, err); });
+  std::string err;
+  return status(
+      json::read_positional(
+          items.first(std::min(items.size(), fields.size())), items.size(), fields,
+          kConditionVariants[static_cast<std::size_t>(variant)], json::Surplus::Node, err,
+          [&](std::size_t f, Value x) { return condition_field(variant, f, x, out, err); }),
+      err);
 }
 
-bool read_expr(Value v, bool outermost, Expr& out, std::string& err) {
-  return read_node(
-      v, outermost, false, kExprTag, "internally tagged enum Expr", out, err,
-      [](int variant) { return expr_field_list(variant); },
-      [&](int variant, std::size_t f, Value x) {
-        out.kind = static_cast<Expr::Kind>(variant);
-        return expr_field(variant, f, x, out, err);
-      });
+Status<std::string> read_expr(Value v, bool outermost, Expr& out) {
+  std::string err;
+  return status(read_node(
+                    v, outermost, false, kExprTag, "internally tagged enum Expr", out, err,
+                    [](int variant) { return expr_field_list(variant); },
+                    [&](int variant, std::size_t f, Value x) {
+                      out.kind = static_cast<Expr::Kind>(variant);
+                      return expr_field(variant, f, x, out, err);
+                    }),
+                err);
 }
 
-bool read_condition(Value v, bool outermost, Condition& out, std::string& err) {
-  return read_node(
-      v, outermost, true, kConditionTag, "internally tagged enum Condition", out, err,
-      [](int variant) { return condition_field_list(variant); },
-      [&](int variant, std::size_t f, Value x) {
-        out.kind = static_cast<Condition::Kind>(variant);
-        return condition_field(variant, f, x, out, err);
-      });
+Status<std::string> read_condition(Value v, bool outermost, Condition& out) {
+  std::string err;
+  return status(read_node(
+                    v, outermost, true, kConditionTag, "internally tagged enum Condition", out,
+                    err, [](int variant) { return condition_field_list(variant); },
+                    [&](int variant, std::size_t f, Value x) {
+                      out.kind = static_cast<Condition::Kind>(variant);
+                      return condition_field(variant, f, x, out, err);
+                    }),
+                err);
 }
 
 // ---- the plain records ----
 
 namespace {
 
-constexpr std::array<Field, 7> kSpecF = {{{"universe", true},
-                                          {"timeframe", false},
-                                          {"reference", false},
-                                          {"breadth", false},
-                                          {"condition", true},
-                                          {"rank", false},
-                                          {"limit", false}}};
-constexpr std::array<Field, 2> kRankF = {{{"by", true}, {"desc", false}}};
-constexpr std::array<Field, 4> kBreadthF = {
-    {{"period", false}, {"ma_period", false}, {"pnf_box", false}, {"pnf_reversal", false}}};
-
-bool read_opt_string(Value v, std::optional<std::string>& out, std::string& err) {
+[[nodiscard]] bool read_opt_string(Value v, std::optional<std::string>& out, std::string& err) {
   if (v.is_null()) {
     out.reset();
     return true;
@@ -323,7 +339,7 @@ bool read_opt_string(Value v, std::optional<std::string>& out, std::string& err)
   return json::read_string(v, *out, err);
 }
 
-bool read_opt_u64(Value v, std::optional<std::uint64_t>& out, std::string& err) {
+[[nodiscard]] bool read_opt_u64(Value v, std::optional<std::uint64_t>& out, std::string& err) {
   if (v.is_null()) {
     out.reset();
     return true;
@@ -334,8 +350,8 @@ bool read_opt_u64(Value v, std::optional<std::uint64_t>& out, std::string& err) 
   return true;
 }
 
-bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
-  return json::read_record(v, kBreadthF, "struct BreadthSpec", err, [&](std::size_t f, Value x) {
+[[nodiscard]] bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
+  return json::read_record(v, kBreadthFields, kBreadthRecord, err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
         return read_opt_u64(x, out.period, err);
@@ -354,17 +370,19 @@ bool read_breadth(Value v, BreadthSpec& out, std::string& err) {
   });
 }
 
-bool read_rank(Value v, RankSpec& out, std::string& err) {
-  return json::read_record(v, kRankF, "struct RankSpec", err, [&](std::size_t f, Value x) {
-    if (f == 0) return read_expr(x, true, out.by, err);
+[[nodiscard]] bool read_rank(Value v, RankSpec& out, std::string& err) {
+  return json::read_record(v, kRankFields, kRankRecord, err, [&](std::size_t f, Value x) {
+    if (f == 0) return keep(read_expr(x, true, out.by), err);
     return json::read_bool(x, out.desc, err);
   });
 }
 
 }  // namespace
 
-bool read_spec(Value v, ScanSpec& out, std::string& err) {
-  return json::read_record(v, kSpecF, "struct ScanSpec", err, [&](std::size_t f, Value x) {
+Result<ScanSpec, std::string> read_spec(Value v) {
+  ScanSpec out;
+  std::string err;
+  const bool ok = json::read_record(v, kSpecFields, kSpecRecord, err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
         out.universe.clear();
@@ -385,7 +403,7 @@ bool read_spec(Value v, ScanSpec& out, std::string& err) {
         return read_breadth(x, *out.breadth, err);
       case 4:
         out.condition = Condition{};
-        return read_condition(x, true, out.condition, err);
+        return keep(read_condition(x, true, out.condition), err);
       case 5:
         if (x.is_null()) {
           out.rank.reset();
@@ -397,6 +415,8 @@ bool read_spec(Value v, ScanSpec& out, std::string& err) {
         return read_opt_u64(x, out.limit, err);
     }
   });
+  if (!ok) return Err{std::move(err)};
+  return out;
 }
 
 }  // namespace quorva::screener::spec_json

@@ -18,17 +18,6 @@ using json::Cursor;
 using json::Field;
 namespace msg = json::msg;
 
-constexpr std::array<Field, 7> kSpecF = {{{"universe", true},
-                                          {"timeframe", false},
-                                          {"reference", false},
-                                          {"breadth", false},
-                                          {"condition", true},
-                                          {"rank", false},
-                                          {"limit", false}}};
-constexpr std::array<Field, 2> kRankF = {{{"by", true}, {"desc", false}}};
-constexpr std::array<Field, 4> kBreadthF = {
-    {{"period", false}, {"ma_period", false}, {"pnf_box", false}, {"pnf_reversal", false}}};
-
 std::string describe_number(const json::Number& n) {
   switch (n.type) {
     case json::Type::UInt:
@@ -49,7 +38,7 @@ class SpecText {
         keys_(new char[text.size() + 1]),
         arena_(keys_.get()) {}
 
-  bool run(ScanSpec& out) {
+  [[nodiscard]] bool run(ScanSpec& out) {
     if (!spec(out)) return false;
     if (cur_.skip_ws() >= 0) return at(msg::kTrailing, cur_.ahead());
     return true;
@@ -59,17 +48,17 @@ class SpecText {
 
  private:
   // ---- failures ----
-  bool syntax() {
+  [[nodiscard]] bool syntax() {
     msg_ = cur_.error().message;
     at_ = cur_.error().at;
     pending_ = false;
     return false;
   }
-  bool syntax(const char* m, std::int64_t where) {
+  [[nodiscard]] bool syntax(const char* m, std::int64_t where) {
     cur_.fail(m, where);
     return syntax();
   }
-  bool at(std::string m, std::int64_t where) {
+  [[nodiscard]] bool at(std::string m, std::int64_t where) {
     msg_ = std::move(m);
     at_ = where;
     pending_ = false;
@@ -83,7 +72,7 @@ class SpecText {
     pending_ = true;
     return false;
   }
-  bool close_map_after_failure() {
+  [[nodiscard]] bool close_map_after_failure() {
     if (pending_) {
       if (cur_.skip_ws() == '}') cur_.eat();
       at_ = cur_.here();
@@ -91,7 +80,7 @@ class SpecText {
     }
     return false;
   }
-  bool close_seq_after_failure() {
+  [[nodiscard]] bool close_seq_after_failure() {
     if (pending_) {
       const int c = cur_.skip_ws();
       if (c == ']') {
@@ -108,7 +97,7 @@ class SpecText {
   }
 
   // The value ahead has the wrong type: it is read (its own syntax errors win) and named.
-  bool wrong_type(std::string_view expected) {
+  [[nodiscard]] bool wrong_type(std::string_view expected) {
     const int c = cur_.peek();
     std::string unexpected;
     switch (c) {
@@ -153,13 +142,13 @@ class SpecText {
   }
 
   // The next byte of a value, or the end-of-text failure.
-  bool next_value(int& c) {
+  [[nodiscard]] bool next_value(int& c) {
     c = cur_.skip_ws();
     if (c < 0) return syntax(msg::kEofValue, cur_.ahead());
     return true;
   }
 
-  bool open(int& depth) {
+  [[nodiscard]] bool open(int& depth) {
     if (--depth == 0) return syntax(msg::kRecursion, cur_.ahead());
     cur_.eat();
     return true;
@@ -167,7 +156,7 @@ class SpecText {
 
   // Separators between elements: `first` is true before the first element. Leaves the first
   // byte of the next element in `c`, or `c == close` at the end.
-  bool separator(int& c, bool first, char close) {
+  [[nodiscard]] bool separator(int& c, bool first, char close) {
     c = cur_.skip_ws();
     if (c == close) return true;
     if (c == ',' && !first) {
@@ -184,14 +173,14 @@ class SpecText {
     return true;
   }
 
-  bool key(int c, std::string_view& k) {
+  [[nodiscard]] bool key(int c, std::string_view& k) {
     if (c != '"') return syntax(msg::kKeyString, cur_.ahead());
     cur_.eat();
     if (!cur_.string(arena_, k)) return syntax();
     return true;
   }
 
-  bool colon() {
+  [[nodiscard]] bool colon() {
     const int c = cur_.skip_ws();
     if (c != ':') return syntax(c < 0 ? msg::kEofObject : msg::kColon, cur_.ahead());
     cur_.eat();
@@ -199,11 +188,11 @@ class SpecText {
   }
 
   // ---- scalars ----
-  bool is_null_ahead() {
+  [[nodiscard]] bool is_null_ahead() {
     if (cur_.skip_ws() != 'n') return false;
     return true;
   }
-  bool null_literal() {
+  [[nodiscard]] bool null_literal() {
     cur_.eat();
     if (!cur_.ident("ull")) return syntax();
     return true;
@@ -249,7 +238,7 @@ class SpecText {
     return wrong_type(json::kF64);
   }
 
-  bool boolean(bool& out) {
+  [[nodiscard]] bool boolean(bool& out) {
     int c = 0;
     if (!next_value(c)) return false;
     if (c == 't' || c == 'f') {
@@ -261,7 +250,7 @@ class SpecText {
     return wrong_type(json::kBool);
   }
 
-  bool string(std::string& out) {
+  [[nodiscard]] bool string(std::string& out) {
     int c = 0;
     if (!next_value(c)) return false;
     if (c != '"') return wrong_type(json::kString);
@@ -272,7 +261,7 @@ class SpecText {
     return true;
   }
 
-  bool opt_string(std::optional<std::string>& out) {
+  [[nodiscard]] bool opt_string(std::optional<std::string>& out) {
     int c = 0;
     if (!next_value(c)) return false;
     if (c == 'n') {
@@ -283,7 +272,7 @@ class SpecText {
     return string(*out);
   }
 
-  bool strings(std::vector<std::string>& out) {
+  [[nodiscard]] bool strings(std::vector<std::string>& out) {
     int c = 0;
     if (!next_value(c)) return false;
     if (c != '[') return wrong_type(json::kSeq);
@@ -302,7 +291,7 @@ class SpecText {
 
   // A value under a key that the record does not declare: a syntax check only, with no
   // nesting limit, no number range and no surrogate pairing.
-  bool skip_value() {
+  [[nodiscard]] bool skip_value() {
     std::vector<char> stack;
     for (;;) {
       int c = 0;
@@ -371,7 +360,7 @@ class SpecText {
     }
   }
 
-  bool skip_key() {
+  [[nodiscard]] bool skip_key() {
     const int c = cur_.skip_ws();
     if (c != '"') return syntax(c < 0 ? msg::kEofObject : msg::kKeyString, cur_.ahead());
     cur_.eat();
@@ -381,7 +370,8 @@ class SpecText {
 
   // ---- records ----
   template <std::size_t N, class OnField>
-  bool record(const std::array<Field, N>& fields, std::string_view what, OnField&& on_field) {
+  [[nodiscard]] bool record(const std::array<Field, N>& fields, std::string_view what,
+                            OnField&& on_field) {
     int c = 0;
     if (!next_value(c)) return false;
     if (c == '{') {
@@ -449,12 +439,11 @@ class SpecText {
   // The outermost node: its tag is checked as soon as it is read; everything else is read whole
   // and converted at the end.
   template <class Node>
-  bool node(Node& out) {
+  [[nodiscard]] bool node(Node& out) {
     constexpr bool kCondition = std::is_same_v<Node, Condition>;
     const std::string_view tag_key = kCondition ? spec_json::kConditionTag : spec_json::kExprTag;
     int c = 0;
     if (!next_value(c)) return false;
-    std::string err;
     int variant = -1;
     auto tag = [&]() {
       int t = 0;
@@ -463,7 +452,9 @@ class SpecText {
       cur_.eat();
       std::string_view name;
       if (!cur_.string(arena_, name)) return syntax();
-      if (!spec_json::tag_by_name(name, kCondition, variant, err)) return at(err, cur_.here());
+      auto found = spec_json::tag_by_name(name, kCondition);
+      if (!found) return at(std::move(found.error()), cur_.here());
+      variant = *found;
       return true;
     };
     auto element = [&](std::uint32_t& idx) {
@@ -497,13 +488,13 @@ class SpecText {
       cur_.eat();
       ++depth_;
       if (variant < 0) return at(json::missing_field(tag_key), cur_.here());
-      bool ok = false;
+      Status<std::string> read = Ok{};
       if constexpr (kCondition) {
-        ok = spec_json::condition_fields(variant, &doc_, members, out, err);
+        read = spec_json::condition_fields(variant, &doc_, members, out);
       } else {
-        ok = spec_json::expr_fields(variant, &doc_, members, out, err);
+        read = spec_json::expr_fields(variant, &doc_, members, out);
       }
-      return ok || pending(err);
+      return read || pending(std::move(read.error()));
     }
     if (c == '[') {
       if (!open(depth_)) return false;
@@ -524,20 +515,20 @@ class SpecText {
       }
       cur_.eat();
       ++depth_;
-      bool ok = false;
+      Status<std::string> read = Ok{};
       if constexpr (kCondition) {
-        ok = spec_json::condition_items(variant, items, out, err);
+        read = spec_json::condition_items(variant, items, out);
       } else {
-        ok = spec_json::expr_items(variant, items, out, err);
+        read = spec_json::expr_items(variant, items, out);
       }
-      return ok || pending(err);
+      return read || pending(std::move(read.error()));
     }
     return wrong_type(kCondition ? "internally tagged enum Condition"
                                  : "internally tagged enum Expr");
   }
 
-  bool spec(ScanSpec& out) {
-    return record(kSpecF, "struct ScanSpec", [&](std::size_t f) {
+  [[nodiscard]] bool spec(ScanSpec& out) {
+    return record(spec_json::kSpecFields, spec_json::kSpecRecord, [&](std::size_t f) {
       switch (f) {
         case 0:
           return strings(out.universe);
@@ -568,8 +559,8 @@ class SpecText {
     });
   }
 
-  bool breadth(BreadthSpec& out) {
-    return record(kBreadthF, "struct BreadthSpec", [&](std::size_t f) {
+  [[nodiscard]] bool breadth(BreadthSpec& out) {
+    return record(spec_json::kBreadthFields, spec_json::kBreadthRecord, [&](std::size_t f) {
       switch (f) {
         case 0:
           return u64(out.period);
@@ -583,8 +574,8 @@ class SpecText {
     });
   }
 
-  bool rank(RankSpec& out) {
-    return record(kRankF, "struct RankSpec", [&](std::size_t f) {
+  [[nodiscard]] bool rank(RankSpec& out) {
+    return record(spec_json::kRankFields, spec_json::kRankRecord, [&](std::size_t f) {
       if (f == 0) {
         out.by = Expr{};
         return node(out.by);
@@ -616,10 +607,7 @@ Result<ScanSpec, std::string> read_spec_text(std::string_view text) {
 }
 
 Result<ScanSpec, std::string> read_spec_value(json::Value value) {
-  ScanSpec spec;
-  std::string err;
-  if (!spec_json::read_spec(value, spec, err)) return Err{std::move(err)};
-  return spec;
+  return spec_json::read_spec(value);
 }
 
 }  // namespace quorva::screener

@@ -68,73 +68,81 @@ bool nested_breadth(const Condition& c) {
 // The first indicator "field" that names no output of its type, in evaluation order: a screen
 // reading it could never match, which would look like a market without matches. Unknown type
 // names are left to the evaluator build, which reports them with the registry's message.
-std::optional<std::string> field_fault(const Expr& e) {
+Status<std::string> field_fault(const Expr& e) {
   if (e.kind == Expr::Kind::Indicator && e.output) {
     const indicators::CatalogueEntry* entry = indicators::find_entry(e.name);
-    if (entry == nullptr) return std::nullopt;
+    if (entry == nullptr) return Ok{};
     for (std::string_view suffix : entry->suffixes) {
-      if (suffix == *e.output) return std::nullopt;
+      if (suffix == *e.output) return Ok{};
     }
     if (entry->suffixes.empty()) {
-      return fill("{} has no output \"{}\" (it has no named outputs; leave out \"field\")",
-                  {e.name, *e.output});
+      return Err{fill("{} has no output \"{}\" (it has no named outputs; leave out \"field\")",
+                      {e.name, *e.output})};
     }
     std::string names;
     for (std::string_view suffix : entry->suffixes) {
       if (!names.empty()) names += ", ";
       names += suffix;
     }
-    return fill("{} has no output \"{}\" (its outputs: {})", {e.name, *e.output, names});
+    return Err{fill("{} has no output \"{}\" (its outputs: {})", {e.name, *e.output, names})};
   }
   for (const Expr* child : {e.left.get(), e.right.get()}) {
     if (child == nullptr) continue;
-    if (auto m = field_fault(*child)) return m;
+    if (auto st = field_fault(*child); !st) return st;
   }
-  return std::nullopt;
+  return Ok{};
 }
 
-std::optional<std::string> field_fault(const Condition& c) {
+Status<std::string> field_fault(const Condition& c) {
   for (const Expr* e : {c.left.get(), c.right.get(), c.low.get(), c.high.get()}) {
     if (e == nullptr) continue;
-    if (auto m = field_fault(*e)) return m;
+    if (auto st = field_fault(*e); !st) return st;
   }
   if (c.inner) {
-    if (auto m = field_fault(*c.inner)) return m;
+    if (auto st = field_fault(*c.inner); !st) return st;
   }
   for (const auto& child : c.children) {
-    if (auto m = field_fault(child)) return m;
+    if (auto st = field_fault(child); !st) return st;
   }
-  return std::nullopt;
+  return Ok{};
 }
 
 }  // namespace
 
-std::optional<std::string> validate(const ScanSpec& spec) {
-  if (spec.universe.empty()) return "universe is empty";
-  if (spec.limit && *spec.limit == 0) return "limit must be greater than 0";
+Status<std::string> validate(const ScanSpec& spec) {
+  if (spec.universe.empty()) return Err{std::string("universe is empty")};
+  if (spec.limit && *spec.limit == 0) return Err{std::string("limit must be greater than 0")};
   if (spec.reference) {
     bool found = false;
     for (const auto& s : spec.universe) found = found || s == *spec.reference;
-    if (!found) return fill("reference symbol {} is not in the universe", {*spec.reference});
+    if (!found) return Err{fill("reference symbol {} is not in the universe", {*spec.reference})};
   }
   if (spec.breadth) {
     const BreadthSpec& b = *spec.breadth;
-    if (b.period && *b.period == 0) return "breadth period must be greater than 0";
-    if (b.ma_period && *b.ma_period == 0) return "breadth ma_period must be greater than 0";
+    if (b.period && *b.period == 0) {
+      return Err{std::string("breadth period must be greater than 0")};
+    }
+    if (b.ma_period && *b.ma_period == 0) {
+      return Err{std::string("breadth ma_period must be greater than 0")};
+    }
     if (b.pnf_box && !(std::isfinite(*b.pnf_box) && *b.pnf_box > 0.0)) {
-      return "breadth pnf_box must be a positive fraction of price";
+      return Err{std::string("breadth pnf_box must be a positive fraction of price")};
     }
     if (b.pnf_reversal && *b.pnf_reversal == 0) {
-      return "breadth pnf_reversal must be greater than 0";
+      return Err{std::string("breadth pnf_reversal must be greater than 0")};
     }
   }
-  if (!lookback_ok(spec.condition)) return "rising/falling needs a lookback of at least 1 bar";
-  if (nested_breadth(spec.condition)) return "breadth condition nested inside another breadth";
-  if (auto m = field_fault(spec.condition)) return m;
-  if (spec.rank) {
-    if (auto m = field_fault(spec.rank->by)) return m;
+  if (!lookback_ok(spec.condition)) {
+    return Err{std::string("rising/falling needs a lookback of at least 1 bar")};
   }
-  return std::nullopt;
+  if (nested_breadth(spec.condition)) {
+    return Err{std::string("breadth condition nested inside another breadth")};
+  }
+  if (auto st = field_fault(spec.condition); !st) return st;
+  if (spec.rank) {
+    if (auto st = field_fault(spec.rank->by); !st) return st;
+  }
+  return Ok{};
 }
 
 }  // namespace quorva::screener

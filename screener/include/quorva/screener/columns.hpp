@@ -8,8 +8,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "quorva/indicators/result.hpp"
 #include "quorva/screener/error.hpp"
 #include "quorva/screener/feeds.hpp"
 
@@ -35,6 +37,18 @@ struct ColumnEntry {
   std::string symbol;
   ColumnSeries series;
   std::optional<ScreenerError> fault;
+  // Set when the time column was read whole but its order is still to be checked. The order
+  // check is the first one a series owes after its time column is read, so it comes before
+  // `fault` (a later column's failure); the engine runs it on its worker threads.
+  bool time_unchecked = false;
+  // The caller's table row of each bar, for messages: runs of consecutive rows as (first bar of
+  // the run, its row), ascending by bar. Empty: bar i is row i.
+  std::vector<std::pair<std::size_t, std::int64_t>> rows;
 };
+
+// The first fault of an entry's columns: time not strictly ascending ("AAA: column 'time' is not
+// strictly ascending at row 7 (5 after 9)"), else the fault met while reading. Reads the entry
+// alone, so entries can be checked on several threads.
+[[nodiscard]] Status<ScreenerError> check_entry(const ColumnEntry& entry);
 
 }  // namespace quorva::screener

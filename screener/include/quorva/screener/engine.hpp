@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,9 +43,6 @@ std::string write_result(const ScanResult& result);
 // The symbols of a scan's "data", in ascending byte order, each converted to a series.
 using ScanData = std::vector<std::pair<std::string, SymbolSeries>>;
 
-// Converts the value of the i-th symbol of a scan's "data" to a series (failure: Parse).
-using SeriesReader = std::function<Result<SymbolSeries, ScreenerError>(std::size_t)>;
-
 // What to explain: the symbols, and whether to add a per-bar trace (every bar of each symbol,
 // or those with a time within [from, to], or its last `last` bars).
 struct ExplainRequest {
@@ -72,8 +68,7 @@ class ScreenerEngine {
   const ScanSpec& spec() const;
 
   // Validates the side feeds of a live step ("feed: SYM: books: invalid input data: ...").
-  std::optional<ScreenerError> validate_feeds(const std::string& symbol,
-                                              const StepFeeds& feeds) const;
+  Status<ScreenerError> validate_feeds(const std::string& symbol, const StepFeeds& feeds) const;
 
   // One live step with already validated feeds: universe check, feed requirements, the time
   // check, state creation on first use, then the step. A failure changes nothing.
@@ -83,27 +78,25 @@ class ScreenerEngine {
   // The time check of a run of live steps for one symbol, before any of them is applied: no
   // candle may be earlier than the one before it (the symbol's last applied candle for the
   // first). A candle at the same time as the one before it is accepted.
-  std::optional<ScreenerError> check_times(const std::string& symbol,
-                                           std::span<const std::int64_t> times) const;
-  std::optional<ScreenerError> check_times(const std::string& symbol,
-                                           std::span<const Candle> candles) const;
+  Status<ScreenerError> check_times(const std::string& symbol,
+                                    std::span<const std::int64_t> times) const;
+  Status<ScreenerError> check_times(const std::string& symbol,
+                                    std::span<const Candle> candles) const;
 
   // Decides the condition over the live store.
   ScanResult evaluate() const;
 
-  // Replays whole histories through fresh state; never touches the live store.
+  // Replays whole histories through fresh state; never touches the live store. The universe
+  // series are checked on a pool of worker threads (one per processor the calling thread may
+  // run on, by its affinity mask), each replayed there too when the scan is independent; the
+  // failure reported is the one met first in ascending symbol order, the checks of every series
+  // before the feed requirements, those before the building of the states.
   Result<ScanResult, ScreenerError> scan(ScanData data) const;
 
-  // The same scan with the data converted on demand, so that a symbol outside the universe is
-  // skipped without being read: `symbols` in ascending byte order without repeats; the universe
-  // symbols among them are read in that order, each checked right after it is read.
-  Result<ScanResult, ScreenerError> scan(const std::vector<std::string>& symbols,
-                                         const SeriesReader& read) const;
-
   // The same scan over histories given as columns: `entries` in ascending byte order of the
-  // symbol without repeats. Entries outside the universe are skipped; a universe entry's `fault`
-  // is reported in its turn, as a conversion failure of the JSON data would be. Reads the
-  // columns from the worker threads; touches nothing else of the caller's.
+  // symbol without repeats. Entries outside the universe are skipped; a universe entry's faults
+  // (`check_entry`) are reported in its turn, as a conversion failure of the JSON data would be.
+  // Reads the columns from the worker threads; touches nothing else of the caller's.
   Result<ScanResult, ScreenerError> scan_columns(std::span<const ColumnEntry> entries) const;
 
   // Live steps for one symbol, one per row of `bars`, each with that row's side feeds. Every
@@ -127,10 +120,6 @@ class ScreenerEngine {
 
   // Empties the live store.
   void reset();
-
-  // Number of worker threads used by independent scans (0, the default: one per processor the
-  // calling thread may run on, by its affinity mask).
-  void set_workers(unsigned workers);
 
   // The specification as compiled for the engine (read by the sharded scan).
   const Plan& plan() const;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "quorva/indicators/result.hpp"
+
 namespace quorva::screener {
 
 enum class Op : std::uint8_t { Gt, Ge, Lt, Le, Eq, Ne, CrossesAbove, CrossesBelow };
@@ -72,7 +74,7 @@ struct ScanSpec {
   std::optional<std::uint64_t> limit;
 };
 
-// The first failing validation rule's message ("universe is empty", ...), or nullopt.
-std::optional<std::string> validate(const ScanSpec& spec);
+// Fails with the first failing validation rule's message ("universe is empty", ...).
+[[nodiscard]] Status<std::string> validate(const ScanSpec& spec);
 
 }  // namespace quorva::screener
