@@ -95,7 +95,8 @@ constexpr bool names_strictly_ascending() {
   return std::ranges::adjacent_find(kCatalogue, std::greater_equal<>{}, &CatalogueEntry::name) ==
          std::ranges::end(kCatalogue);
 }
-static_assert(names_strictly_ascending(), "catalogue rows must be in byte order of the name, once each");
+static_assert(names_strictly_ascending(),
+              "catalogue rows must be in byte order of the name, once each");
 
 constexpr bool names_fit() {
   return std::ranges::all_of(kCatalogue, [](const CatalogueEntry& e) {
