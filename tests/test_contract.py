@@ -6,6 +6,7 @@ trades and cross-sections. A name that legitimately departs from a check is list
 reason; nothing is skipped silently.
 """
 
+import ctypes
 import math
 
 import numpy as np
@@ -220,11 +221,51 @@ def test_construction_messages(name):
         assert str(err.value) == f"invalid parameters for indicator {name}: {MAX_PERIOD_MESSAGE}"
 
 
-@pytest.mark.parametrize("name", BUILT)
-def test_no_growth(name):
-    from quorva_screener import _indicators
+class _Mallinfo2(ctypes.Structure):
+    _fields_ = [(field, ctypes.c_size_t) for field in (
+        "arena", "ordblks", "smblks", "hblks", "hblkhd", "usmblks", "fsmblks", "uordblks",
+        "fordblks", "keepcost")]
 
-    assert _indicators._soak(name, PARAMS[name], 100_000) <= 1024
+
+_LIBC = ctypes.CDLL(None)
+if hasattr(_LIBC, "mallinfo2"):
+    _LIBC.mallinfo2.restype = _Mallinfo2
+
+
+def _heap_in_use():
+    """Bytes the C allocator has handed out and not taken back (glibc's mallinfo2)."""
+    return _LIBC.mallinfo2().uordblks
+
+
+_SIDES = {
+    "derivs": {"deriv": [1e-4, 100, 100, 100.5, 1e6, 5e5, 5e5, 1e3, 1e3, 10, 10, 0]},
+    "books": {"book": {"bids": [[99.9, 5], [99.8, 7]], "asks": [[100.1, 4], [100.2, 6]]}},
+    "trades": {"trades": [[100.0, 1.0, "buy", 0], [99.95, 2.0, "sell", 0]]},
+    "sections": {"section": {"members": [[1.0, 100, True, False], [-0.5, 50, False, True]],
+                             "timestamp": 0}},
+}
+_SIDES["trades and books"] = {**_SIDES["trades"], **_SIDES["books"]}
+
+
+@pytest.mark.skipif(not hasattr(_LIBC, "mallinfo2"), reason="needs glibc's mallinfo2")
+@pytest.mark.parametrize("name", BUILT)
+def test_no_growth(name, steps=20_000):
+    """Once warm, an evaluator holds on to no more memory, whatever it is fed: the heap in use
+    after `steps` streaming updates is what it was after the first tenth of them. Python's own
+    small objects live in its arenas, outside the count."""
+    rng = np.random.default_rng(3)
+    closes = (100.0 * np.exp(np.cumsum(rng.normal(0.0, 0.01, steps)))).tolist()
+    volumes = rng.uniform(1000.0, 1500.0, steps).tolist()
+    update = ind.Indicator(name, PARAMS[name]).update
+    side = _SIDES.get(ENTRIES[name].feed, {})
+    mark, prev = 0, 100.0
+    for i, c in enumerate(closes):
+        update(c, open=prev, high=max(prev, c) * 1.002, low=min(prev, c) * 0.998,
+               volume=volumes[i], time=1_700_000_000_000 + 60_000 * i, reference=c / 2, **side)
+        prev = c
+        if i + 1 == steps // 10:
+            mark = _heap_in_use()
+    assert _heap_in_use() - mark <= 1024
 
 
 def _rounded(x):

@@ -20,7 +20,6 @@ NAMES = sorted(ENTRIES)
 
 def test_one_row_per_catalogue_name():
     assert sorted(TABLE) == NAMES
-    assert len(NAMES) == 497
 
 
 @pytest.mark.parametrize("name", NAMES)
@@ -85,6 +84,7 @@ def test_reference_page_holds_every_type_once():
     assert "> Note: Caps the stop by the previous bar's low (high) only" in page
     readme = (ROOT / "README.md").read_text(encoding="utf-8")
     assert "(docs/indicators.md)" in readme
+    assert f"library of {len(headings)} exact streaming indicators" in readme
 
 
 def _literal_names(stub, alias):

@@ -21,8 +21,7 @@ def build_error(name, params):
 
 def test_catalogue_has_every_name_once_sorted():
     names = [e.name for e in ind.catalogue()]
-    assert len(names) == 497
-    assert names == sorted(names, key=lambda s: s.encode())
+    assert names == sorted(set(names), key=lambda s: s.encode())
     aliases = {e.name: e.alias_of for e in ind.catalogue() if e.alias_of}
     assert aliases == {"Bollinger": "BollingerBands", "Macd": "MacdIndicator"}
 

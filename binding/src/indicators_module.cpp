@@ -3,7 +3,6 @@
 // prepares contiguous columns and the output block; this module runs the evaluator over them.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -505,55 +504,6 @@ PyObject* py_run(PyObject*, PyObject* args) {
 }
 
 
-// _soak(name, params, steps) -> bytes of heap still in use after `steps` synthetic steps beyond
-// what was in use after the first tenth of them: a cheap check that an evaluator does not grow.
-PyObject* py_soak(PyObject*, PyObject* args) {
-  const char* name;
-  Py_ssize_t name_len;
-  PyObject* params_obj;
-  Py_ssize_t steps;
-  if (!PyArg_ParseTuple(args, "s#On", &name, &name_len, &params_obj, &steps)) return nullptr;
-  std::vector<double> params;
-  if (!read_params(params_obj, params)) return nullptr;
-  qi::EvaluatorPtr ev = build(name, name_len, params);
-  if (!ev) return nullptr;
-  const long long delta = qb::without_lock([&] {
-  qi::DerivativesTick tick{0.0001, 100, 100, 100.5, 1e6, 5e5, 5e5, 1e3, 1e3, 10, 10, 0};
-  qi::OrderBook book{{{99.9, 5}, {99.8, 7}, {99.7, 9}}, {{100.1, 4}, {100.2, 6}, {100.3, 8}}};
-  std::vector<qi::TradePrint> trades{{100.0, 1.0, qi::Side::Buy, 0}, {99.95, 2.0, qi::Side::Sell, 0}};
-  qi::CrossSection section{{{1.0, 100, true, false, true, false}, {-0.5, 50, false, true, false, true}}, 0};
-  std::uint64_t state = 88172645463325252ull;
-  double close = 100.0;
-  qi::StepContext ctx;
-  ctx.deriv = &tick;
-  ctx.book = &book;
-  ctx.trades = trades;
-  ctx.section = &section;
-  std::size_t mark = 0;
-  for (Py_ssize_t i = 0; i < steps; ++i) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    const double u = static_cast<double>(state >> 11) / 9007199254740992.0;
-    const double open = close;
-    close = close * (1.0 + 0.02 * (u - 0.5));
-    ctx.candle = {static_cast<std::int64_t>(i) * 60, open, std::max(open, close) * 1.002,
-                  std::min(open, close) * 0.998, close, 1000.0 + 500.0 * u};
-    ctx.reference = 50.0 + 10.0 * u;
-    tick.mark_price = close;
-    tick.futures_price = close * 1.001;
-    tick.open_interest = 1e6 * (1.0 + u);
-    section.members[0].change = u - 0.5;
-    trades[0].price = close;
-    trades[1].size = 1.0 + u;
-    (void)ev->update(ctx);
-    if (i + 1 == steps / 10) mark = mallinfo2().uordblks;
-  }
-  return static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(mark);
-  });
-  return PyLong_FromLongLong(delta);
-}
-
 // ---- The streaming object -------------------------------------------------------------------
 
 struct IndicatorObject {
@@ -886,8 +836,6 @@ PyMethodDef kMethods[] = {
     {"_run", qb::entry<py_run>, METH_VARARGS,
      "_run(name, params, n, time, open, high, low, close, volume, reference, out)\n--\n\n"
      "Runs one evaluator over columns, writing values into `out`."},
-    {"_soak", qb::entry<py_soak>, METH_VARARGS,
-     "_soak(name, params, steps)\n--\n\nHeap growth over synthetic steps (diagnostic)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

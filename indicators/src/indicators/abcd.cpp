@@ -1,7 +1,6 @@
 // Abcd: A-B-C-D with BC retracing 0.382-0.886 of AB, CD extending 1.13-2.618 of BC, and the
 // two impulse legs AB and CD equal within 10 %; bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,6 +21,6 @@ class Abcd final : public SwingPattern<Abcd, 4> {
 
 }  // namespace
 
-Built make_abcd(const Params&) { return make<Abcd>(); }
+Built make_abcd() { return make<Abcd>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,6 +20,6 @@ class AbsoluteBreadthIndex final : public SectionSeries<AbsoluteBreadthIndex> {
 
 }  // namespace
 
-Built make_absolute_breadth_index(const Params&) { return make<AbsoluteBreadthIndex>(); }
+Built make_absolute_breadth_index() { return make<AbsoluteBreadthIndex>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,10 +41,10 @@ class AccelerationBands final : public BarSeries<AccelerationBands> {
 
 }  // namespace
 
-Built make_acceleration_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<AccelerationBands>(p.count(0), p.real(1));
+Built make_acceleration_bands(Count period, Real factor) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(factor));
+  return make<AccelerationBands>(period, factor);
 }
 
 }  // namespace quorva::indicators

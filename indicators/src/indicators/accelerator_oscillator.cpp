@@ -5,7 +5,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,11 +36,11 @@ class AcceleratorOscillator final : public BarSeries<AcceleratorOscillator> {
 
 }  // namespace
 
-Built make_accelerator_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<AcceleratorOscillator>(p.count(0), p.count(1), p.count(2));
+Built make_accelerator_oscillator(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(signal));
+  return make<AcceleratorOscillator>(fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

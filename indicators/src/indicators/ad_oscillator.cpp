@@ -3,7 +3,6 @@
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "core/wad_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,6 +27,6 @@ class AdOscillator final : public BarSeries<AdOscillator> {
 
 }  // namespace
 
-Built make_ad_oscillator(const Params&) { return make<AdOscillator>(); }
+Built make_ad_oscillator() { return make<AdOscillator>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class AdVolumeLine final : public SectionSeries<AdVolumeLine> {
 
 }  // namespace
 
-Built make_ad_volume_line(const Params&) { return make<AdVolumeLine>(); }
+Built make_ad_volume_line() { return make<AdVolumeLine>(); }
 
 }  // namespace quorva::indicators

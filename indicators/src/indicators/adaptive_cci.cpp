@@ -15,7 +15,6 @@
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -69,10 +68,10 @@ class AdaptiveCci final : public BarSeries<AdaptiveCci> {
 
 }  // namespace
 
-Built make_adaptive_cci(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("adaptive CCI needs period >= 2")};
-  return make<AdaptiveCci>(p.count(0));
+Built make_adaptive_cci(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("adaptive CCI needs period >= 2")};
+  return make<AdaptiveCci>(period);
 }
 
 }  // namespace quorva::indicators

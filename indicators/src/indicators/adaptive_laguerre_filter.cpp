@@ -15,7 +15,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -72,9 +71,9 @@ class AdaptiveLaguerreFilter final : public CloseSeries<AdaptiveLaguerreFilter> 
 
 }  // namespace
 
-Built make_adaptive_laguerre_filter(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AdaptiveLaguerreFilter>(p.count(0));
+Built make_adaptive_laguerre_filter(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<AdaptiveLaguerreFilter>(period);
 }
 
 }  // namespace quorva::indicators

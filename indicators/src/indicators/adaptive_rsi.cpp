@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,9 +62,9 @@ class AdaptiveRsi final : public CloseSeries<AdaptiveRsi> {
 
 }  // namespace
 
-Built make_adaptive_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AdaptiveRsi>(p.count(0));
+Built make_adaptive_rsi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<AdaptiveRsi>(period);
 }
 
 }  // namespace quorva::indicators

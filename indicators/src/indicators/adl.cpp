@@ -1,7 +1,6 @@
 // Adl (accumulation/distribution line): total += ((c - l) - (h - c)) / (h - l) x v, the term
 // being 0 when h - l = 0; the first valid bar yields its own term.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class Adl final : public BarSeries<Adl> {
 
 }  // namespace
 
-Built make_adl(const Params&) { return make<Adl>(); }
+Built make_adl() { return make<Adl>(); }
 
 }  // namespace quorva::indicators

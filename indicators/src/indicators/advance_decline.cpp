@@ -2,7 +2,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class AdvanceDecline final : public SectionSeries<AdvanceDecline> {
 
 }  // namespace
 
-Built make_advance_decline(const Params&) { return make<AdvanceDecline>(); }
+Built make_advance_decline() { return make<AdvanceDecline>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class AdvanceDeclineRatio final : public SectionSeries<AdvanceDeclineRatio> {
 
 }  // namespace
 
-Built make_advance_decline_ratio(const Params&) { return make<AdvanceDeclineRatio>(); }
+Built make_advance_decline_ratio() { return make<AdvanceDeclineRatio>(); }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -66,11 +65,11 @@ class Alligator final : public BarSeries<Alligator> {
 
 }  // namespace
 
-Built make_alligator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<Alligator>(p.count(0), p.count(1), p.count(2));
+Built make_alligator(Count jaw, Count teeth, Count lips) {
+  QUORVA_CHECK(check_period(jaw));
+  QUORVA_CHECK(check_period(teeth));
+  QUORVA_CHECK(check_period(lips));
+  return make<Alligator>(jaw, teeth, lips);
 }
 
 }  // namespace quorva::indicators

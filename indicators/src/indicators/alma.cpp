@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,15 +54,13 @@ class Alma final : public CloseSeries<Alma> {
 
 }  // namespace
 
-Built make_alma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double offset = p.real(1);
-  const double sigma = p.real(2);
+Built make_alma(Count period, Real offset, Real sigma) {
+  QUORVA_CHECK(check_period(period));
   if (!std::isfinite(offset) || !(offset >= 0.0 && offset <= 1.0))
     return Err{IndicatorError::invalid_period("ALMA offset must be a finite value in [0, 1]")};
   if (!std::isfinite(sigma) || !(sigma > 0.0))
     return Err{IndicatorError::invalid_period("ALMA sigma must be a finite positive value")};
-  return make<Alma>(p.count(0), offset, sigma);
+  return make<Alma>(period, offset, sigma);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // reference does not move.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,10 +29,10 @@ class Alpha final : public PairSeries<Alpha> {
 
 }  // namespace
 
-Built make_alpha(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("alpha needs period >= 2")};
-  return make<Alpha>(p.count(0), p.real(1));
+Built make_alpha(Count period, Real risk_free) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("alpha needs period >= 2")};
+  return make<Alpha>(period, risk_free);
 }
 
 }  // namespace quorva::indicators

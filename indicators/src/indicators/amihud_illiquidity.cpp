@@ -6,7 +6,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window_sum.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class AmihudIlliquidity final : public PerTrade<AmihudIlliquidity> {
 
 }  // namespace
 
-Built make_amihud_illiquidity(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AmihudIlliquidity>(p.count(0));
+Built make_amihud_illiquidity(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<AmihudIlliquidity>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // otherwise 100 when G != 0 and 50 when G = 0. The line is anchored at the first close and runs
 // from there for the life of the evaluator.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,6 +36,6 @@ class AnchoredRsi final : public CloseSeries<AnchoredRsi> {
 
 }  // namespace
 
-Built make_anchored_rsi(const Params&) { return make<AnchoredRsi>(); }
+Built make_anchored_rsi() { return make<AnchoredRsi>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // running from there for the life of the evaluator (so it equals Vwap).
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,6 +24,6 @@ class AnchoredVwap final : public BarSeries<AnchoredVwap> {
 
 }  // namespace
 
-Built make_anchored_vwap(const Params&) { return make<AnchoredVwap>(); }
+Built make_anchored_vwap() { return make<AnchoredVwap>(); }
 
 }  // namespace quorva::indicators

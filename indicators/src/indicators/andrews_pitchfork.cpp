@@ -8,7 +8,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,11 +55,11 @@ class AndrewsPitchfork final : public BarSeries<AndrewsPitchfork> {
 
 }  // namespace
 
-Built make_andrews_pitchfork(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
+Built make_andrews_pitchfork(Count period) {
+  QUORVA_CHECK(check_period(period));
   // The window holds 2n + 1 bars; that length obeys the window bound too.
-  if (p.count(0) > (MAX_PERIOD - 1) / 2) return Err{IndicatorError::max_period()};
-  return make<AndrewsPitchfork>(p.count(0));
+  if (period > (MAX_PERIOD - 1) / 2) return Err{IndicatorError::max_period()};
+  return make<AndrewsPitchfork>(period);
 }
 
 }  // namespace quorva::indicators

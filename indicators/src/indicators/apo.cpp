@@ -1,7 +1,6 @@
 // Apo: the absolute price oscillator, EMA(fast) - EMA(slow) once both are seeded.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,12 +25,12 @@ class Apo final : public CloseSeries<Apo> {
 
 }  // namespace
 
-Built make_apo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (!(p.count(0) < p.count(1)))
+Built make_apo(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (!(fast < slow))
     return Err{IndicatorError::invalid_period("APO fast period must be strictly less than slow")};
-  return make<Apo>(p.count(0), p.count(1));
+  return make<Apo>(fast, slow);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -76,14 +75,14 @@ class AroonOscillator final : public BarSeries<AroonOscillator> {
 
 }  // namespace
 
-Built make_aroon(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Aroon>(p.count(0));
+Built make_aroon(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Aroon>(period);
 }
 
-Built make_aroon_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AroonOscillator>(p.count(0));
+Built make_aroon_oscillator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<AroonOscillator>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // `period` true ranges (H - L on the first bar, afterwards max(H - L, |H - Cp|, |L - Cp|)).
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,9 +25,9 @@ class Atr final : public BarSeries<Atr> {
 
 }  // namespace
 
-Built make_atr(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Atr>(p.count(0));
+Built make_atr(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Atr>(period);
 }
 
 }  // namespace quorva::indicators

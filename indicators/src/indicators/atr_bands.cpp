@@ -3,7 +3,6 @@
 
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,10 +34,10 @@ class AtrBands final : public BarSeries<AtrBands> {
 
 }  // namespace
 
-Built make_atr_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<AtrBands>(p.count(0), p.real(1));
+Built make_atr_bands(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<AtrBands>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

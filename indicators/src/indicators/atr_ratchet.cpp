@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -74,11 +73,11 @@ class AtrRatchet final : public BarSeries<AtrRatchet> {
 
 }  // namespace
 
-Built make_atr_ratchet(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  return make<AtrRatchet>(p.count(0), p.real(1), p.real(2));
+Built make_atr_ratchet(Count period, Real initial_multiple, Real increment) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(initial_multiple));
+  QUORVA_CHECK(check_multiplier(increment));
+  return make<AtrRatchet>(period, initial_multiple, increment);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -50,10 +49,10 @@ class AtrTrailingStop final : public BarSeries<AtrTrailingStop> {
 
 }  // namespace
 
-Built make_atr_trailing_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<AtrTrailingStop>(p.count(0), p.real(1));
+Built make_atr_trailing_stop(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<AtrTrailingStop>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

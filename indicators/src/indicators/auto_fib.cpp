@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,6 +48,6 @@ class AutoFib final : public BarSeries<AutoFib> {
 
 }  // namespace
 
-Built make_auto_fib(const Params&) { return make<AutoFib>(); }
+Built make_auto_fib() { return make<AutoFib>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // window without spread.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,15 +35,15 @@ class Autocorrelation final : public CloseSeries<Autocorrelation> {
 
 }  // namespace
 
-Built make_autocorrelation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) < 1) {
+Built make_autocorrelation(Count period, Count lag) {
+  QUORVA_CHECK(check_period(period));
+  if (lag < 1) {
     return Err{IndicatorError::invalid_period("autocorrelation lag must be >= 1")};
   }
-  if (p.count(0) <= p.count(1)) {
+  if (period <= lag) {
     return Err{IndicatorError::invalid_period("autocorrelation needs period > lag")};
   }
-  return make<Autocorrelation>(p.count(0), p.count(1));
+  return make<Autocorrelation>(period, lag);
 }
 
 }  // namespace quorva::indicators

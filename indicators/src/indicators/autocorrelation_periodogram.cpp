@@ -21,7 +21,6 @@
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -135,14 +134,14 @@ class AutocorrelationPeriodogram final : public CloseSeries<AutocorrelationPerio
 
 }  // namespace
 
-Built make_autocorrelation_periodogram(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (!(kAvgLength < p.count(0) && p.count(0) < p.count(1))) {
+Built make_autocorrelation_periodogram(Count min_period, Count max_period) {
+  QUORVA_CHECK(check_period(min_period));
+  QUORVA_CHECK(check_period(max_period));
+  if (!(kAvgLength < min_period && min_period < max_period)) {
     return Err{IndicatorError::invalid_period(
         "autocorrelation periodogram needs AvgLength < min_period < max_period")};
   }
-  return make<AutocorrelationPeriodogram>(p.count(0), p.count(1));
+  return make<AutocorrelationPeriodogram>(min_period, max_period);
 }
 
 }  // namespace quorva::indicators

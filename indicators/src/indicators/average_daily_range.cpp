@@ -8,7 +8,6 @@
 
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,9 +55,9 @@ class AverageDailyRange final : public BarSeries<AverageDailyRange> {
 
 }  // namespace
 
-Built make_average_daily_range(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AverageDailyRange>(p.count(0), p.i32(1));
+Built make_average_daily_range(Count period, I32 day_offset) {
+  QUORVA_CHECK(check_period(period));
+  return make<AverageDailyRange>(period, day_offset);
 }
 
 }  // namespace quorva::indicators

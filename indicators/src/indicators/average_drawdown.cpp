@@ -2,7 +2,6 @@
 // below their running peak (levels at the peak are not counted); 0 when none does.
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class AverageDrawdown final : public CloseSeries<AverageDrawdown> {
 
 }  // namespace
 
-Built make_average_drawdown(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<AverageDrawdown>(p.count(0));
+Built make_average_drawdown(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<AverageDrawdown>(period);
 }
 
 }  // namespace quorva::indicators

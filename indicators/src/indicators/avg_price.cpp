@@ -1,6 +1,5 @@
 // AvgPrice: (o + h + l + c) x 0.25 of every valid bar.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -16,6 +15,6 @@ class AvgPrice final : public BarSeries<AvgPrice> {
 
 }  // namespace
 
-Built make_avg_price(const Params&) { return make<AvgPrice>(); }
+Built make_avg_price() { return make<AvgPrice>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,24 +57,24 @@ class AwesomeOscillatorHistogram final : public BarSeries<AwesomeOscillatorHisto
 
 }  // namespace
 
-Built make_awesome_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) >= p.count(1)) {
+Built make_awesome_oscillator(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (fast >= slow) {
     return Err{IndicatorError::invalid_period("AO fast period must be strictly less than slow")};
   }
-  return make<AwesomeOscillator>(p.count(0), p.count(1));
+  return make<AwesomeOscillator>(fast, slow);
 }
 
-Built make_awesome_oscillator_histogram(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) >= p.count(1)) {
+Built make_awesome_oscillator_histogram(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (fast >= slow) {
     return Err{IndicatorError::invalid_period(
         "AwesomeOscillatorHistogram fast must be strictly less than slow")};
   }
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<AwesomeOscillatorHistogram>(p.count(0), p.count(1), p.count(2));
+  QUORVA_CHECK(check_period(signal));
+  return make<AwesomeOscillatorHistogram>(fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

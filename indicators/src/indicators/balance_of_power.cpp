@@ -1,6 +1,5 @@
 // BalanceOfPower: (c - o) / (h - l) of every valid bar; 0 when h - l = 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -18,6 +17,6 @@ class BalanceOfPower final : public BarSeries<BalanceOfPower> {
 
 }  // namespace
 
-Built make_balance_of_power(const Params&) { return make<BalanceOfPower>(); }
+Built make_balance_of_power() { return make<BalanceOfPower>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // previous closes exist.
 #include "core/bandpass_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,13 +21,13 @@ class BandpassFilter final : public CloseSeries<BandpassFilter> {
 
 }  // namespace
 
-Built make_bandpass_filter(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double bw = p.real(1);
+Built make_bandpass_filter(Count period, Real bandwidth) {
+  QUORVA_CHECK(check_period(period));
+  const double bw = bandwidth;
   if (!(bw > 0.0 && bw < 1.0)) {
     return Err{IndicatorError::invalid_parameter("bandpass bandwidth must be in (0, 1)")};
   }
-  return make<BandpassFilter>(p.count(0), bw);
+  return make<BandpassFilter>(period, bw);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // |CD/BC| 1.618-2.618 and |AD/XA| 0.84-0.93 (bounds inclusive, tested in this order);
 // bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class Bat final : public SwingPattern<Bat, 5> {
 
 }  // namespace
 
-Built make_bat(const Params&) { return make<Bat>(); }
+Built make_bat() { return make<Bat>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // 0 when the reference does not move.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,10 +25,10 @@ class Beta final : public PairSeries<Beta> {
 
 }  // namespace
 
-Built make_beta(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("beta needs period >= 2")};
-  return make<Beta>(p.count(0));
+Built make_beta(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("beta needs period >= 2")};
+  return make<Beta>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // (0 when the reference does not move) and intercept = mean(y) - beta * mean(x).
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,12 +28,12 @@ class BetaNeutralSpread final : public PairSeries<BetaNeutralSpread> {
 
 }  // namespace
 
-Built make_beta_neutral_spread(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_beta_neutral_spread(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("beta-neutral spread needs period >= 2")};
   }
-  return make<BetaNeutralSpread>(p.count(0));
+  return make<BetaNeutralSpread>(period);
 }
 
 }  // namespace quorva::indicators

@@ -12,7 +12,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -54,9 +53,9 @@ class BetterVolume final : public BarSeries<BetterVolume> {
 
 }  // namespace
 
-Built make_better_volume(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<BetterVolume>(p.count(0));
+Built make_better_volume(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<BetterVolume>(period);
 }
 
 }  // namespace quorva::indicators

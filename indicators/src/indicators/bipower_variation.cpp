@@ -9,7 +9,6 @@
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,12 +51,12 @@ class BipowerVariation final : public CloseSeries<BipowerVariation> {
 
 }  // namespace
 
-Built make_bipower_variation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_bipower_variation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("bipower variation period must be >= 2")};
   }
-  return make<BipowerVariation>(p.count(0));
+  return make<BipowerVariation>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,6 +20,6 @@ class BodySizePct final : public BarSeries<BodySizePct> {
 
 }  // namespace
 
-Built make_body_size_pct(const Params&) { return make<BodySizePct>(); }
+Built make_body_size_pct() { return make<BodySizePct>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,10 +35,10 @@ class BollingerBands final : public CloseSeries<BollingerBands> {
 
 }  // namespace
 
-Built make_bollinger_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<BollingerBands>(p.count(0), p.real(1));
+Built make_bollinger_bands(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<BollingerBands>(period, k);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // is 0.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,10 +31,10 @@ class BollingerBandwidth final : public CloseSeries<BollingerBandwidth> {
 
 }  // namespace
 
-Built make_bollinger_bandwidth(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<BollingerBandwidth>(p.count(0), p.real(1));
+Built make_bollinger_bandwidth(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<BollingerBandwidth>(period, k);
 }
 
 }  // namespace quorva::indicators

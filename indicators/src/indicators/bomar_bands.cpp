@@ -9,7 +9,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,14 +50,14 @@ class BomarBands final : public CloseSeries<BomarBands> {
 
 }  // namespace
 
-Built make_bomar_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double c = p.real(1);
+Built make_bomar_bands(Count period, Real coverage) {
+  QUORVA_CHECK(check_period(period));
+  const double c = coverage;
   if (!std::isfinite(c) || !(c > 0.0) || !(c <= 1.0)) {
     return Err{IndicatorError::invalid_parameter(
         "bomar bands coverage must be a finite value in (0.0, 1.0]")};
   }
-  return make<BomarBands>(p.count(0), c);
+  return make<BomarBands>(period, c);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,9 +27,9 @@ class BreadthThrust final : public SectionSeries<BreadthThrust> {
 
 }  // namespace
 
-Built make_breadth_thrust(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<BreadthThrust>(p.count(0));
+Built make_breadth_thrust(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<BreadthThrust>(period);
 }
 
 }  // namespace quorva::indicators

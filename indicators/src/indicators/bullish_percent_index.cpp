@@ -3,7 +3,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,6 +19,6 @@ class BullishPercentIndex final : public SectionSeries<BullishPercentIndex> {
 
 }  // namespace
 
-Built make_bullish_percent_index(const Params&) { return make<BullishPercentIndex>(); }
+Built make_bullish_percent_index() { return make<BullishPercentIndex>(); }
 
 }  // namespace quorva::indicators

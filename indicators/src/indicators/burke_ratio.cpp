@@ -2,7 +2,6 @@
 // sum of their squared drawdowns (compounded equity from 1, running peak from 1); 0 without one.
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,10 +33,10 @@ class BurkeRatio final : public CloseSeries<BurkeRatio> {
 
 }  // namespace
 
-Built make_burke_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("burke ratio needs period >= 2")};
-  return make<BurkeRatio>(p.count(0));
+Built make_burke_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("burke ratio needs period >= 2")};
+  return make<BurkeRatio>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // |CD/BC| 1.618-2.618 and |AD/XA| 1.27-1.618 (bounds inclusive, tested in this order);
 // bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class Butterfly final : public SwingPattern<Butterfly, 5> {
 
 }  // namespace
 
-Built make_butterfly(const Params&) { return make<Butterfly>(); }
+Built make_butterfly() { return make<Butterfly>(); }
 
 }  // namespace quorva::indicators

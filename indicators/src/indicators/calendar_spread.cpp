@@ -1,7 +1,6 @@
 // CalendarSpread: the futures price over the mark price, (futures - mark) / mark.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class CalendarSpread final : public DerivsSeries<CalendarSpread> {
 
 }  // namespace
 
-Built make_calendar_spread(const Params&) { return make<CalendarSpread>(); }
+Built make_calendar_spread() { return make<CalendarSpread>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,10 +35,10 @@ class CalmarRatio final : public CloseSeries<CalmarRatio> {
 
 }  // namespace
 
-Built make_calmar_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("calmar ratio needs period >= 2")};
-  return make<CalmarRatio>(p.count(0));
+Built make_calmar_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("calmar ratio needs period >= 2")};
+  return make<CalmarRatio>(period);
 }
 
 }  // namespace quorva::indicators

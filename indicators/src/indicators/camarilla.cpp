@@ -2,7 +2,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,6 +42,6 @@ class Camarilla final : public BarSeries<Camarilla> {
 
 }  // namespace
 
-Built make_camarilla(const Params&) { return make<Camarilla>(); }
+Built make_camarilla() { return make<Camarilla>(); }
 
 }  // namespace quorva::indicators

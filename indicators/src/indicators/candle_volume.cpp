@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class CandleVolume final : public BarSeries<CandleVolume> {
 
 }  // namespace
 
-Built make_candle_volume(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<CandleVolume>(p.count(0));
+Built make_candle_volume(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<CandleVolume>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/candle_shape.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -105,10 +104,10 @@ class Breakaway final : public Pattern<Breakaway, 5> {
 
 }  // namespace
 
-Built make_rising_three_methods(const Params&) { return make<RisingThreeMethods>(); }
-Built make_falling_three_methods(const Params&) { return make<FallingThreeMethods>(); }
-Built make_mat_hold(const Params&) { return make<MatHold>(); }
-Built make_ladder_bottom(const Params&) { return make<LadderBottom>(); }
-Built make_breakaway(const Params&) { return make<Breakaway>(); }
+Built make_rising_three_methods() { return make<RisingThreeMethods>(); }
+Built make_falling_three_methods() { return make<FallingThreeMethods>(); }
+Built make_mat_hold() { return make<MatHold>(); }
+Built make_ladder_bottom() { return make<LadderBottom>(); }
+Built make_breakaway() { return make<Breakaway>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Four-bar candlestick patterns (bar 1 the oldest, bar 4 the current one). Holds
 // ThreeLineStrike, ConcealingBabySwallow.
 #include "core/candle_shape.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,7 +51,7 @@ class ConcealingBabySwallow final : public Pattern<ConcealingBabySwallow, 4> {
 
 }  // namespace
 
-Built make_three_line_strike(const Params&) { return make<ThreeLineStrike>(); }
-Built make_concealing_baby_swallow(const Params&) { return make<ConcealingBabySwallow>(); }
+Built make_three_line_strike() { return make<ThreeLineStrike>(); }
+Built make_concealing_baby_swallow() { return make<ConcealingBabySwallow>(); }
 
 }  // namespace quorva::indicators

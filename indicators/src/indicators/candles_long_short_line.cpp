@@ -8,7 +8,6 @@
 
 #include "core/candle_shape.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,7 +57,7 @@ class ShortLine final : public RangeVersusMean<ShortLine> {
 
 }  // namespace
 
-Built make_long_line(const Params&) { return make<LongLine>(); }
-Built make_short_line(const Params&) { return make<ShortLine>(); }
+Built make_long_line() { return make<LongLine>(); }
+Built make_short_line() { return make<ShortLine>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // InvertedHammer, ShootingStar, SpinningTop, Marubozu, OpeningMarubozu, ClosingMarubozu, BeltHold.
 // A bar without a range (high equal to low) forms none of them.
 #include "core/candle_shape.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -182,21 +181,21 @@ class BeltHold final : public Pattern<BeltHold, 1> {
 
 }  // namespace
 
-Built make_doji(const Params&) { return make<Doji>(); }
-Built make_long_legged_doji(const Params&) { return make<LongLeggedDoji>(); }
-Built make_rickshaw_man(const Params&) { return make<RickshawMan>(); }
-Built make_gravestone_doji(const Params&) { return make<GravestoneDoji>(); }
-Built make_dragonfly_doji(const Params&) { return make<DragonflyDoji>(); }
-Built make_takuri(const Params&) { return make<Takuri>(); }
-Built make_high_wave(const Params&) { return make<HighWave>(); }
-Built make_hammer(const Params&) { return make<Hammer>(); }
-Built make_hanging_man(const Params&) { return make<HangingMan>(); }
-Built make_inverted_hammer(const Params&) { return make<InvertedHammer>(); }
-Built make_shooting_star(const Params&) { return make<ShootingStar>(); }
-Built make_spinning_top(const Params&) { return make<SpinningTop>(); }
-Built make_marubozu(const Params&) { return make<Marubozu>(); }
-Built make_opening_marubozu(const Params&) { return make<OpeningMarubozu>(); }
-Built make_closing_marubozu(const Params&) { return make<ClosingMarubozu>(); }
-Built make_belt_hold(const Params&) { return make<BeltHold>(); }
+Built make_doji() { return make<Doji>(); }
+Built make_long_legged_doji() { return make<LongLeggedDoji>(); }
+Built make_rickshaw_man() { return make<RickshawMan>(); }
+Built make_gravestone_doji() { return make<GravestoneDoji>(); }
+Built make_dragonfly_doji() { return make<DragonflyDoji>(); }
+Built make_takuri() { return make<Takuri>(); }
+Built make_high_wave() { return make<HighWave>(); }
+Built make_hammer() { return make<Hammer>(); }
+Built make_hanging_man() { return make<HangingMan>(); }
+Built make_inverted_hammer() { return make<InvertedHammer>(); }
+Built make_shooting_star() { return make<ShootingStar>(); }
+Built make_spinning_top() { return make<SpinningTop>(); }
+Built make_marubozu() { return make<Marubozu>(); }
+Built make_opening_marubozu() { return make<OpeningMarubozu>(); }
+Built make_closing_marubozu() { return make<ClosingMarubozu>(); }
+Built make_belt_hold() { return make<BeltHold>(); }
 
 }  // namespace quorva::indicators

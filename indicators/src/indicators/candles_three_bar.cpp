@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "core/candle_shape.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -381,28 +380,28 @@ class StalledPattern final : public Pattern<StalledPattern, 3> {
 
 }  // namespace
 
-Built make_three_soldiers_or_crows(const Params&) { return make<ThreeSoldiersOrCrows>(); }
-Built make_three_outside(const Params&) { return make<ThreeOutside>(); }
-Built make_three_inside(const Params&) { return make<ThreeInside>(); }
-Built make_morning_evening_star(const Params&) { return make<MorningEveningStar>(); }
-Built make_morning_doji_star(const Params&) { return make<MorningDojiStar>(); }
-Built make_evening_doji_star(const Params&) { return make<EveningDojiStar>(); }
-Built make_abandoned_baby(const Params&) { return make<AbandonedBaby>(); }
-Built make_tristar(const Params&) { return make<Tristar>(); }
-Built make_tower_top_bottom(const Params&) { return make<TowerTopBottom>(); }
-Built make_tasuki_gap(const Params&) { return make<TasukiGap>(); }
-Built make_gap_side_by_side_white(const Params&) { return make<GapSideBySideWhite>(); }
-Built make_hikkake(const Params&) { return make<Hikkake>(); }
-Built make_hikkake_modified(const Params&) { return make<HikkakeModified>(); }
-Built make_upside_gap_three_methods(const Params&) { return make<UpsideGapThreeMethods>(); }
-Built make_downside_gap_three_methods(const Params&) { return make<DownsideGapThreeMethods>(); }
-Built make_unique_three_river(const Params&) { return make<UniqueThreeRiver>(); }
-Built make_three_stars_in_south(const Params&) { return make<ThreeStarsInSouth>(); }
-Built make_stick_sandwich(const Params&) { return make<StickSandwich>(); }
-Built make_two_crows(const Params&) { return make<TwoCrows>(); }
-Built make_upside_gap_two_crows(const Params&) { return make<UpsideGapTwoCrows>(); }
-Built make_identical_three_crows(const Params&) { return make<IdenticalThreeCrows>(); }
-Built make_advance_block(const Params&) { return make<AdvanceBlock>(); }
-Built make_stalled_pattern(const Params&) { return make<StalledPattern>(); }
+Built make_three_soldiers_or_crows() { return make<ThreeSoldiersOrCrows>(); }
+Built make_three_outside() { return make<ThreeOutside>(); }
+Built make_three_inside() { return make<ThreeInside>(); }
+Built make_morning_evening_star() { return make<MorningEveningStar>(); }
+Built make_morning_doji_star() { return make<MorningDojiStar>(); }
+Built make_evening_doji_star() { return make<EveningDojiStar>(); }
+Built make_abandoned_baby() { return make<AbandonedBaby>(); }
+Built make_tristar() { return make<Tristar>(); }
+Built make_tower_top_bottom() { return make<TowerTopBottom>(); }
+Built make_tasuki_gap() { return make<TasukiGap>(); }
+Built make_gap_side_by_side_white() { return make<GapSideBySideWhite>(); }
+Built make_hikkake() { return make<Hikkake>(); }
+Built make_hikkake_modified() { return make<HikkakeModified>(); }
+Built make_upside_gap_three_methods() { return make<UpsideGapThreeMethods>(); }
+Built make_downside_gap_three_methods() { return make<DownsideGapThreeMethods>(); }
+Built make_unique_three_river() { return make<UniqueThreeRiver>(); }
+Built make_three_stars_in_south() { return make<ThreeStarsInSouth>(); }
+Built make_stick_sandwich() { return make<StickSandwich>(); }
+Built make_two_crows() { return make<TwoCrows>(); }
+Built make_upside_gap_two_crows() { return make<UpsideGapTwoCrows>(); }
+Built make_identical_three_crows() { return make<IdenticalThreeCrows>(); }
+Built make_advance_block() { return make<AdvanceBlock>(); }
+Built make_stalled_pattern() { return make<StalledPattern>(); }
 
 }  // namespace quorva::indicators

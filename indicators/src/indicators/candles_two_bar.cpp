@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/candle_shape.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -216,20 +215,20 @@ class InNeck final : public Pattern<InNeck, 2> {
 
 }  // namespace
 
-Built make_engulfing(const Params&) { return make<Engulfing>(); }
-Built make_harami(const Params&) { return make<Harami>(); }
-Built make_harami_cross(const Params&) { return make<HaramiCross>(); }
-Built make_tweezer(const Params&) { return make<Tweezer>(); }
-Built make_kicking(const Params&) { return make<Kicking>(); }
-Built make_kicking_by_length(const Params&) { return make<KickingByLength>(); }
-Built make_counterattack(const Params&) { return make<Counterattack>(); }
-Built make_doji_star(const Params&) { return make<DojiStar>(); }
-Built make_separating_lines(const Params&) { return make<SeparatingLines>(); }
-Built make_piercing_dark_cloud(const Params&) { return make<PiercingDarkCloud>(); }
-Built make_matching_low(const Params&) { return make<MatchingLow>(); }
-Built make_homing_pigeon(const Params&) { return make<HomingPigeon>(); }
-Built make_thrusting(const Params&) { return make<Thrusting>(); }
-Built make_on_neck(const Params&) { return make<OnNeck>(); }
-Built make_in_neck(const Params&) { return make<InNeck>(); }
+Built make_engulfing() { return make<Engulfing>(); }
+Built make_harami() { return make<Harami>(); }
+Built make_harami_cross() { return make<HaramiCross>(); }
+Built make_tweezer() { return make<Tweezer>(); }
+Built make_kicking() { return make<Kicking>(); }
+Built make_kicking_by_length() { return make<KickingByLength>(); }
+Built make_counterattack() { return make<Counterattack>(); }
+Built make_doji_star() { return make<DojiStar>(); }
+Built make_separating_lines() { return make<SeparatingLines>(); }
+Built make_piercing_dark_cloud() { return make<PiercingDarkCloud>(); }
+Built make_matching_low() { return make<MatchingLow>(); }
+Built make_homing_pigeon() { return make<HomingPigeon>(); }
+Built make_thrusting() { return make<Thrusting>(); }
+Built make_on_neck() { return make<OnNeck>(); }
+Built make_in_neck() { return make<InNeck>(); }
 
 }  // namespace quorva::indicators

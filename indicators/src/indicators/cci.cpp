@@ -1,7 +1,6 @@
 // Cci: the commodity channel index of the typical price over `period` bars.
 #include "core/cci_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class Cci final : public BarSeries<Cci> {
 
 }  // namespace
 
-Built make_cci(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Cci>(p.count(0));
+Built make_cci(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Cci>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,9 +35,9 @@ class CenterOfGravity final : public CloseSeries<CenterOfGravity> {
 
 }  // namespace
 
-Built make_center_of_gravity(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<CenterOfGravity>(p.count(0));
+Built make_center_of_gravity(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<CenterOfGravity>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,6 +32,6 @@ class CentralPivotRange final : public BarSeries<CentralPivotRange> {
 
 }  // namespace
 
-Built make_central_pivot_range(const Params&) { return make<CentralPivotRange>(); }
+Built make_central_pivot_range() { return make<CentralPivotRange>(); }
 
 }  // namespace quorva::indicators

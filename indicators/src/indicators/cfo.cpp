@@ -4,7 +4,6 @@
 // is 0): the fit is the close itself and the value 0.
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,9 +34,9 @@ class Cfo final : public CloseSeries<Cfo> {
 
 }  // namespace
 
-Built make_cfo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Cfo>(p.count(0));
+Built make_cfo(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Cfo>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // volume is 0.
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,9 +28,9 @@ class ChaikinMoneyFlow final : public BarSeries<ChaikinMoneyFlow> {
 
 }  // namespace
 
-Built make_chaikin_money_flow(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ChaikinMoneyFlow>(p.count(0));
+Built make_chaikin_money_flow(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ChaikinMoneyFlow>(period);
 }
 
 }  // namespace quorva::indicators

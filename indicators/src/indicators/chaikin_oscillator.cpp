@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,13 +36,13 @@ class ChaikinOscillator final : public BarSeries<ChaikinOscillator> {
 
 }  // namespace
 
-Built make_chaikin_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) >= p.count(1)) {
+Built make_chaikin_oscillator(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (fast >= slow) {
     return Err{IndicatorError::invalid_period("Chaikin Oscillator needs fast < slow")};
   }
-  return make<ChaikinOscillator>(p.count(0), p.count(1));
+  return make<ChaikinOscillator>(fast, slow);
 }
 
 }  // namespace quorva::indicators

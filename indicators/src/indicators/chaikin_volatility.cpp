@@ -8,7 +8,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,10 +39,10 @@ class ChaikinVolatility final : public BarSeries<ChaikinVolatility> {
 
 }  // namespace
 
-Built make_chaikin_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<ChaikinVolatility>(p.count(0), p.count(1));
+Built make_chaikin_volatility(Count ema_period, Count roc_period) {
+  QUORVA_CHECK(check_period(ema_period));
+  QUORVA_CHECK(check_period(roc_period));
+  return make<ChaikinVolatility>(ema_period, roc_period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/extremes.hpp"
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -45,11 +44,11 @@ class ChandeKrollStop final : public BarSeries<ChandeKrollStop> {
 
 }  // namespace
 
-Built make_chande_kroll_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<ChandeKrollStop>(p.count(0), p.real(1), p.count(2));
+Built make_chande_kroll_stop(Count period, Real multiplier, Count stop_period) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  QUORVA_CHECK(check_period(stop_period));
+  return make<ChandeKrollStop>(period, multiplier, stop_period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/extremes.hpp"
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,10 +37,10 @@ class ChandelierExit final : public BarSeries<ChandelierExit> {
 
 }  // namespace
 
-Built make_chandelier_exit(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<ChandelierExit>(p.count(0), p.real(1));
+Built make_chandelier_exit(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<ChandelierExit>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

@@ -8,7 +8,6 @@
 #include "core/true_range.hpp"
 #include "core/window.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,12 +43,12 @@ class ChoppinessIndex final : public BarSeries<ChoppinessIndex> {
 
 }  // namespace
 
-Built make_choppiness_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_choppiness_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("choppiness index needs period >= 2")};
   }
-  return make<ChoppinessIndex>(p.count(0));
+  return make<ChoppinessIndex>(period);
 }
 
 }  // namespace quorva::indicators

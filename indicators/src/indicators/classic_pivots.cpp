@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,6 +33,6 @@ class ClassicPivots final : public BarSeries<ClassicPivots> {
 
 }  // namespace
 
-Built make_classic_pivots(const Params&) { return make<ClassicPivots>(); }
+Built make_classic_pivots() { return make<ClassicPivots>(); }
 
 }  // namespace quorva::indicators

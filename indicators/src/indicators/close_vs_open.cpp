@@ -1,6 +1,5 @@
 // CloseVsOpen: (c - o) / o of every valid bar; 0 when o = 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class CloseVsOpen final : public BarSeries<CloseVsOpen> {
 
 }  // namespace
 
-Built make_close_vs_open(const Params&) { return make<CloseVsOpen>(); }
+Built make_close_vs_open() { return make<CloseVsOpen>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Cmo: Chande's momentum oscillator over the last `period` changes.
 #include "core/cmo_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class Cmo final : public CloseSeries<Cmo> {
 
 }  // namespace
 
-Built make_cmo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Cmo>(p.count(0));
+Built make_cmo(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Cmo>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // their mean; 0 when the mean is 0.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class CoefficientOfVariation final : public CloseSeries<CoefficientOfVariation> 
 
 }  // namespace
 
-Built make_coefficient_of_variation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<CoefficientOfVariation>(p.count(0));
+Built make_coefficient_of_variation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<CoefficientOfVariation>(period);
 }
 
 }  // namespace quorva::indicators

@@ -12,7 +12,6 @@
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
 #include "core/scratch.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -91,8 +90,7 @@ class Cointegration final : public PairSeries<Cointegration> {
 
 // After the rule on the lags, a window above MAX_PERIOD, or a regression whose (adf_lags + 1)^2
 // normal matrix would exceed MAX_PERIOD elements, is rejected with the common message.
-Built make_cointegration(const Params& p) {
-  const std::uint64_t period = p.count(0), lags = p.count(1);
+Built make_cointegration(Count period, Count lags) {
   if (period < 4 || (period - 4) / 2 < lags) {
     return Err{IndicatorError::invalid_period("cointegration needs period >= 2*adf_lags + 4")};
   }

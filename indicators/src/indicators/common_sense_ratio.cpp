@@ -7,7 +7,6 @@
 #include "core/quantile.hpp"
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,12 +35,12 @@ class CommonSenseRatio final : public CloseSeries<CommonSenseRatio> {
 
 }  // namespace
 
-Built make_common_sense_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_common_sense_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("common sense ratio needs period >= 2")};
   }
-  return make<CommonSenseRatio>(p.count(0));
+  return make<CommonSenseRatio>(period);
 }
 
 }  // namespace quorva::indicators

@@ -10,7 +10,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,14 +52,14 @@ class CompositeProfile final : public BarSeries<CompositeProfile> {
 }  // namespace
 
 // period and bins size buffers: above MAX_PERIOD they are rejected with the common message.
-Built make_composite_profile(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  const double pct = p.real(2);
+Built make_composite_profile(Count period, Count bins, Real value_area_pct) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  const double pct = value_area_pct;
   if (!std::isfinite(pct) || !(pct > 0.0) || !(pct <= 1.0)) {
     return Err{IndicatorError::invalid_parameter("value_area_pct must be in (0, 1]")};
   }
-  return make<CompositeProfile>(p.count(0), p.count(1), pct);
+  return make<CompositeProfile>(period, bins, pct);
 }
 
 }  // namespace quorva::indicators

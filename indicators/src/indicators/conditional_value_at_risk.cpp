@@ -7,7 +7,6 @@
 #include "core/quantile.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,16 +42,16 @@ class ConditionalValueAtRisk final : public CloseSeries<ConditionalValueAtRisk> 
 
 }  // namespace
 
-Built make_conditional_value_at_risk(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_conditional_value_at_risk(Count period, Real confidence) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("conditional value-at-risk needs period >= 2")};
   }
-  const double c = p.real(1);
+  const double c = confidence;
   if (!(c > 0.0 && c < 1.0)) {
     return Err{IndicatorError::invalid_period("confidence must lie strictly between 0 and 1")};
   }
-  return make<ConditionalValueAtRisk>(p.count(0), c);
+  return make<ConditionalValueAtRisk>(period, c);
 }
 
 }  // namespace quorva::indicators

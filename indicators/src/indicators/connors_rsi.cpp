@@ -6,7 +6,6 @@
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -61,11 +60,11 @@ class ConnorsRsi final : public CloseSeries<ConnorsRsi> {
 
 }  // namespace
 
-Built make_connors_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<ConnorsRsi>(p.count(0), p.count(1), p.count(2));
+Built make_connors_rsi(Count rsi_period, Count streak_period, Count rank_period) {
+  QUORVA_CHECK(check_period(rsi_period));
+  QUORVA_CHECK(check_period(streak_period));
+  QUORVA_CHECK(check_period(rank_period));
+  return make<ConnorsRsi>(rsi_period, streak_period, rank_period);
 }
 
 }  // namespace quorva::indicators

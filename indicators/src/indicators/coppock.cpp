@@ -4,7 +4,6 @@
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "core/wma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,11 +37,11 @@ class Coppock final : public CloseSeries<Coppock> {
 
 }  // namespace
 
-Built make_coppock(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<Coppock>(p.count(0), p.count(1), p.count(2));
+Built make_coppock(Count roc_period_1, Count roc_period_2, Count wma_period) {
+  QUORVA_CHECK(check_period(roc_period_1));
+  QUORVA_CHECK(check_period(roc_period_2));
+  QUORVA_CHECK(check_period(wma_period));
+  return make<Coppock>(roc_period_1, roc_period_2, wma_period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,10 +31,10 @@ class CorrelationTrendIndicator final : public CloseSeries<CorrelationTrendIndic
 
 }  // namespace
 
-Built make_correlation_trend_indicator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("CTI needs period >= 2")};
-  return make<CorrelationTrendIndicator>(p.count(0));
+Built make_correlation_trend_indicator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("CTI needs period >= 2")};
+  return make<CorrelationTrendIndicator>(period);
 }
 
 }  // namespace quorva::indicators

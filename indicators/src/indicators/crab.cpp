@@ -2,7 +2,6 @@
 // |CD/BC| 2.24-3.618 and |AD/XA| 1.55-1.65 (bounds inclusive, tested in this order);
 // bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class Crab final : public SwingPattern<Crab, 5> {
 
 }  // namespace
 
-Built make_crab(const Params&) { return make<Crab>(); }
+Built make_crab() { return make<Crab>(); }
 
 }  // namespace quorva::indicators

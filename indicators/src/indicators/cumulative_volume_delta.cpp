@@ -2,7 +2,6 @@
 // Steps without trades yield nothing and keep the total.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,6 +21,6 @@ class CumulativeVolumeDelta final : public PerTrade<CumulativeVolumeDelta> {
 
 }  // namespace
 
-Built make_cumulative_volume_delta(const Params&) { return make<CumulativeVolumeDelta>(); }
+Built make_cumulative_volume_delta() { return make<CumulativeVolumeDelta>(); }
 
 }  // namespace quorva::indicators

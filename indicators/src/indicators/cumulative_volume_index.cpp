@@ -5,7 +5,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,6 +26,6 @@ class CumulativeVolumeIndex final : public SectionSeries<CumulativeVolumeIndex> 
 
 }  // namespace
 
-Built make_cumulative_volume_index(const Params&) { return make<CumulativeVolumeIndex>(); }
+Built make_cumulative_volume_index() { return make<CumulativeVolumeIndex>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // CupAndHandle: rims P1 and P3 level within 3 % around the cup P2, then a handle P4 that
 // retraces part of the way back into the cup: +1 for a swing-low handle, -1 for the inverted form.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class CupAndHandle final : public SwingPattern<CupAndHandle, 4> {
 
 }  // namespace
 
-Built make_cup_and_handle(const Params&) { return make<CupAndHandle>(); }
+Built make_cup_and_handle() { return make<CupAndHandle>(); }
 
 }  // namespace quorva::indicators

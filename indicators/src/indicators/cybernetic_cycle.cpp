@@ -6,7 +6,6 @@
 // Start-up, at the first two closes: cycle = (x - 2 x1 + x2) / 4, a missing x1 or x2 replaced
 // by x (0 at the first close).
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,9 +55,9 @@ class CyberneticCycle final : public CloseSeries<CyberneticCycle> {
 
 }  // namespace
 
-Built make_cybernetic_cycle(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<CyberneticCycle>(p.count(0));
+Built make_cybernetic_cycle(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<CyberneticCycle>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Cypher: X-A-B-C-D with |AB/XA| in [0.382; 0.618], C extending XA to 1.272-1.414 of it
 // (|XC/XA|) and D retracing 0.74-0.83 of XC (|CD/XC|); bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class Cypher final : public SwingPattern<Cypher, 5> {
 
 }  // namespace
 
-Built make_cypher(const Params&) { return make<Cypher>(); }
+Built make_cypher() { return make<Cypher>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // cycles shorter than `period` removed. The close itself until two previous closes exist (h = 0).
 #include "core/highpass_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class Decycler final : public CloseSeries<Decycler> {
 
 }  // namespace
 
-Built make_decycler(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Decycler>(p.count(0));
+Built make_decycler(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Decycler>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // alpha. Both lines start as the close itself, so the value is 0 until two previous closes exist.
 #include "core/highpass_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,10 +22,10 @@ class DecyclerOscillator final : public CloseSeries<DecyclerOscillator> {
 
 }  // namespace
 
-Built make_decycler_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<DecyclerOscillator>(p.count(0), p.count(1));
+Built make_decycler_oscillator(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  return make<DecyclerOscillator>(fast, slow);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Dema: double exponential average, 2 * e1 - e2 with e2 the EMA of e1.
 #include "core/ema_cascade.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class Dema final : public CloseSeries<Dema> {
 
 }  // namespace
 
-Built make_dema(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Dema>(p.count(0));
+Built make_dema(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Dema>(period);
 }
 
 }  // namespace quorva::indicators

@@ -11,7 +11,6 @@
 
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,9 +57,9 @@ class DemandIndex final : public BarSeries<DemandIndex> {
 
 }  // namespace
 
-Built make_demand_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<DemandIndex>(p.count(0));
+Built make_demand_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<DemandIndex>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,6 +33,6 @@ class DemarkPivots final : public BarSeries<DemarkPivots> {
 
 }  // namespace
 
-Built make_demark_pivots(const Params&) { return make<DemarkPivots>(); }
+Built make_demark_pivots() { return make<DemarkPivots>(); }
 
 }  // namespace quorva::indicators

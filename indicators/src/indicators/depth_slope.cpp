@@ -5,7 +5,6 @@
 
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,6 +40,6 @@ class DepthSlope final : public BookSeries<DepthSlope> {
 
 }  // namespace
 
-Built make_depth_slope(const Params&) { return make<DepthSlope>(); }
+Built make_depth_slope() { return make<DepthSlope>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class DerivativeOscillator final : public CloseSeries<DerivativeOscillator> {
 
 }  // namespace
 
-Built make_derivative_oscillator(const Params& p) {
-  for (std::size_t i = 0; i < 4; ++i) QUORVA_CHECK(check_period(p.count(i)));
-  return make<DerivativeOscillator>(p.count(0), p.count(1), p.count(2), p.count(3));
+Built make_derivative_oscillator(Count rsi_period, Count ema_1, Count ema_2, Count signal) {
+  for (Count n : {rsi_period, ema_1, ema_2, signal}) QUORVA_CHECK(check_period(n));
+  return make<DerivativeOscillator>(rsi_period, ema_1, ema_2, signal);
 }
 
 }  // namespace quorva::indicators

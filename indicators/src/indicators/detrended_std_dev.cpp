@@ -4,7 +4,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,12 +27,12 @@ class DetrendedStdDev final : public CloseSeries<DetrendedStdDev> {
 
 }  // namespace
 
-Built make_detrended_std_dev(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_detrended_std_dev(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("detrended stddev needs period >= 2")};
   }
-  return make<DetrendedStdDev>(p.count(0));
+  return make<DetrendedStdDev>(period);
 }
 
 }  // namespace quorva::indicators

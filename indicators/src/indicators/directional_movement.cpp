@@ -9,7 +9,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -99,19 +98,19 @@ class Adxr final : public BarSeries<Adxr> {
 };
 
 template <class T>
-Built build(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<T>(p.count(0));
+Built build(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<T>(period);
 }
 
 }  // namespace
 
-Built make_plus_dm(const Params& p) { return build<PlusDm>(p); }
-Built make_minus_dm(const Params& p) { return build<MinusDm>(p); }
-Built make_plus_di(const Params& p) { return build<PlusDi>(p); }
-Built make_minus_di(const Params& p) { return build<MinusDi>(p); }
-Built make_dx(const Params& p) { return build<Dx>(p); }
-Built make_adx(const Params& p) { return build<Adx>(p); }
-Built make_adxr(const Params& p) { return build<Adxr>(p); }
+Built make_plus_dm(Count period) { return build<PlusDm>(period); }
+Built make_minus_dm(Count period) { return build<MinusDm>(period); }
+Built make_plus_di(Count period) { return build<PlusDi>(period); }
+Built make_minus_di(Count period) { return build<MinusDi>(period); }
+Built make_dx(Count period) { return build<Dx>(period); }
+Built make_adx(Count period) { return build<Adx>(period); }
+Built make_adxr(Count period) { return build<Adxr>(period); }
 
 }  // namespace quorva::indicators

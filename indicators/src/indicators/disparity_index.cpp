@@ -1,7 +1,6 @@
 // DisparityIndex: the close's distance from its SMA in percent of the SMA (0 when it is 0).
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,9 +25,9 @@ class DisparityIndex final : public CloseSeries<DisparityIndex> {
 
 }  // namespace
 
-Built make_disparity_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<DisparityIndex>(p.count(0));
+Built make_disparity_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<DisparityIndex>(period);
 }
 
 }  // namespace quorva::indicators

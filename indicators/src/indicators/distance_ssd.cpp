@@ -4,7 +4,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,10 +34,10 @@ class DistanceSsd final : public PairSeries<DistanceSsd> {
 
 }  // namespace
 
-Built make_distance_ssd(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("distance SSD needs period >= 2")};
-  return make<DistanceSsd>(p.count(0));
+Built make_distance_ssd(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("distance SSD needs period >= 2")};
+  return make<DistanceSsd>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 
 #include "core/extremes.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,9 +35,9 @@ class Donchian final : public BarSeries<Donchian> {
 
 }  // namespace
 
-Built make_donchian(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Donchian>(p.count(0));
+Built make_donchian(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Donchian>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 
 #include "core/extremes.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class DonchianStop final : public BarSeries<DonchianStop> {
 
 }  // namespace
 
-Built make_donchian_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<DonchianStop>(p.count(0));
+Built make_donchian_stop(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<DonchianStop>(period);
 }
 
 }  // namespace quorva::indicators

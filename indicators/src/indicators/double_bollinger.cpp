@@ -3,7 +3,6 @@
 
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,14 +42,14 @@ class DoubleBollinger final : public CloseSeries<DoubleBollinger> {
 
 }  // namespace
 
-Built make_double_bollinger(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  if (!(p.real(2) > p.real(1))) {
+Built make_double_bollinger(Count period, Real k_inner, Real k_outer) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(k_inner));
+  QUORVA_CHECK(check_multiplier(k_outer));
+  if (!(k_outer > k_inner)) {
     return Err{IndicatorError::invalid_period("double bollinger requires k_outer > k_inner")};
   }
-  return make<DoubleBollinger>(p.count(0), p.real(1), p.real(2));
+  return make<DoubleBollinger>(period, k_inner, k_outer);
 }
 
 }  // namespace quorva::indicators

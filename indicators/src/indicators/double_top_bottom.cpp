@@ -1,7 +1,6 @@
 // DoubleTopBottom: the first and third of three swings at the same level within 3 %; a double top
 // (-1) when they are swing highs, a double bottom (+1) when swing lows.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class DoubleTopBottom final : public SwingPattern<DoubleTopBottom, 3> {
 
 }  // namespace
 
-Built make_double_top_bottom(const Params&) { return make<DoubleTopBottom>(); }
+Built make_double_top_bottom() { return make<DoubleTopBottom>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class Dpo final : public CloseSeries<Dpo> {
 
 }  // namespace
 
-Built make_dpo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Dpo>(p.count(0));
+Built make_dpo(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Dpo>(period);
 }
 
 }  // namespace quorva::indicators

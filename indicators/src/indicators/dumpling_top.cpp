@@ -5,7 +5,6 @@
 // and c > h; otherwise 0.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -62,17 +61,17 @@ class FryPanBottom final : public BarSeries<FryPanBottom> {
 
 }  // namespace
 
-Built make_dumpling_top(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 5) return Err{IndicatorError::invalid_period("dumpling top needs period >= 5")};
-  return make<DumplingTop>(p.count(0));
+Built make_dumpling_top(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 5) return Err{IndicatorError::invalid_period("dumpling top needs period >= 5")};
+  return make<DumplingTop>(period);
 }
 
-Built make_fry_pan_bottom(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 5)
+Built make_fry_pan_bottom(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 5)
     return Err{IndicatorError::invalid_period("frying pan bottom needs period >= 5")};
-  return make<FryPanBottom>(p.count(0));
+  return make<FryPanBottom>(period);
 }
 
 }  // namespace quorva::indicators

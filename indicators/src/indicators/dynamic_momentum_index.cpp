@@ -11,7 +11,6 @@
 #include "core/shifted_moments.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -71,8 +70,8 @@ class DynamicMomentumIndex final : public CloseSeries<DynamicMomentumIndex> {
 }  // namespace
 
 // The period parameter is checked like every period but the look-back constants are fixed.
-Built make_dynamic_momentum_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
+Built make_dynamic_momentum_index(Count period) {
+  QUORVA_CHECK(check_period(period));
   return make<DynamicMomentumIndex>();
 }
 

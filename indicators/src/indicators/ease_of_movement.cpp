@@ -7,7 +7,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -45,9 +44,9 @@ class EaseOfMovement final : public BarSeries<EaseOfMovement> {
 
 }  // namespace
 
-Built make_ease_of_movement(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<EaseOfMovement>(p.count(0));
+Built make_ease_of_movement(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<EaseOfMovement>(period);
 }
 
 }  // namespace quorva::indicators

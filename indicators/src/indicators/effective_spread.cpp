@@ -2,7 +2,6 @@
 // close), in basis points: (P - M) * 2s / M * 10000 with s = +1 for a buy, -1 for a sell.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class EffectiveSpread final : public Evaluator {
 
 }  // namespace
 
-Built make_effective_spread(const Params&) { return make<EffectiveSpread>(); }
+Built make_effective_spread() { return make<EffectiveSpread>(); }
 
 }  // namespace quorva::indicators

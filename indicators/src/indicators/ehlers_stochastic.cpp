@@ -10,7 +10,6 @@
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,9 +48,9 @@ class EhlersStochastic final : public CloseSeries<EhlersStochastic> {
 
 }  // namespace
 
-Built make_ehlers_stochastic(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<EhlersStochastic>(p.count(0));
+Built make_ehlers_stochastic(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<EhlersStochastic>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,10 +45,10 @@ class Ehma final : public CloseSeries<Ehma> {
 
 }  // namespace
 
-Built make_ehma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(hull_sqrt(p.count(0))));
-  return make<Ehma>(p.count(0));
+Built make_ehma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(hull_sqrt(period)));
+  return make<Ehma>(period);
 }
 
 }  // namespace quorva::indicators

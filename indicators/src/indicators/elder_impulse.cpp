@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,9 +55,9 @@ class ElderImpulse final : public CloseSeries<ElderImpulse> {
 
 }  // namespace
 
-Built make_elder_impulse(const Params& p) {
-  for (std::size_t i = 0; i < 4; ++i) QUORVA_CHECK(check_period(p.count(i)));
-  return make<ElderImpulse>(p.count(0), p.count(1), p.count(2), p.count(3));
+Built make_elder_impulse(Count ema_period, Count fast, Count slow, Count signal) {
+  for (Count n : {ema_period, fast, slow, signal}) QUORVA_CHECK(check_period(n));
+  return make<ElderImpulse>(ema_period, fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,9 +30,9 @@ class ElderRay final : public BarSeries<ElderRay> {
 
 }  // namespace
 
-Built make_elder_ray(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ElderRay>(p.count(0));
+Built make_elder_ray(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ElderRay>(period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -93,10 +92,10 @@ class ElderSafeZone final : public BarSeries<ElderSafeZone> {
 
 }  // namespace
 
-Built make_elder_safe_zone(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<ElderSafeZone>(p.count(0), p.real(1));
+Built make_elder_safe_zone(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<ElderSafeZone>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Ema: the exponential moving average, seeded with the mean of the first `period` closes.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,9 +19,9 @@ class Ema final : public CloseSeries<Ema> {
 
 }  // namespace
 
-Built make_ema(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Ema>(p.count(0));
+Built make_ema(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Ema>(period);
 }
 
 }  // namespace quorva::indicators

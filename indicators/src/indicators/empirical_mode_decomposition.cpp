@@ -11,7 +11,6 @@
 #include "core/bandpass_state.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,13 +62,12 @@ class EmpiricalModeDecomposition final : public CloseSeries<EmpiricalModeDecompo
 
 }  // namespace
 
-Built make_empirical_mode_decomposition(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double fraction = p.real(1);
+Built make_empirical_mode_decomposition(Count period, Real fraction) {
+  QUORVA_CHECK(check_period(period));
   if (!(fraction > 0.0 && fraction <= 1.0)) {
     return Err{IndicatorError::invalid_period("fraction must be in (0, 1]")};
   }
-  return make<EmpiricalModeDecomposition>(p.count(0), fraction);
+  return make<EmpiricalModeDecomposition>(period, fraction);
 }
 
 }  // namespace quorva::indicators

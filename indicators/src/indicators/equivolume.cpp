@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class Equivolume final : public BarSeries<Equivolume> {
 
 }  // namespace
 
-Built make_equivolume(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Equivolume>(p.count(0));
+Built make_equivolume(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Equivolume>(period);
 }
 
 }  // namespace quorva::indicators

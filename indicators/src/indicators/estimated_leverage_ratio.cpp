@@ -2,7 +2,6 @@
 // unless that size is positive.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class EstimatedLeverageRatio final : public DerivsSeries<EstimatedLeverageRatio>
 
 }  // namespace
 
-Built make_estimated_leverage_ratio(const Params&) { return make<EstimatedLeverageRatio>(); }
+Built make_estimated_leverage_ratio() { return make<EstimatedLeverageRatio>(); }
 
 }  // namespace quorva::indicators

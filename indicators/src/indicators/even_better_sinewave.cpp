@@ -10,7 +10,6 @@
 
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,10 +52,10 @@ class EvenBetterSinewave final : public CloseSeries<EvenBetterSinewave> {
 
 }  // namespace
 
-Built make_even_better_sinewave(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<EvenBetterSinewave>(p.count(0), p.count(1));
+Built make_even_better_sinewave(Count hp_period, Count smoothing_period) {
+  QUORVA_CHECK(check_period(hp_period));
+  QUORVA_CHECK(check_period(smoothing_period));
+  return make<EvenBetterSinewave>(hp_period, smoothing_period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // the bar's own close, and while V is not positive the previous value (or the close) stands.
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,9 +35,9 @@ class Evwma final : public BarSeries<Evwma> {
 
 }  // namespace
 
-Built make_evwma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Evwma>(p.count(0));
+Built make_evwma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Evwma>(period);
 }
 
 }  // namespace quorva::indicators

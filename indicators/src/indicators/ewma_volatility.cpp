@@ -6,7 +6,6 @@
 
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,8 +39,8 @@ class EwmaVolatility final : public CloseSeries<EwmaVolatility> {
 
 }  // namespace
 
-Built make_ewma_volatility(const Params& p) {
-  const double lambda = p.real(0);
+Built make_ewma_volatility(Real decay) {
+  const double lambda = decay;
   if (!std::isfinite(lambda) || !(lambda > 0.0 && lambda < 1.0)) {
     return Err{IndicatorError::invalid_parameter(
         "EWMA volatility lambda must be in the open interval (0, 1)")};

@@ -2,7 +2,6 @@
 // magnitude; 0 without a loss.
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class Expectancy final : public CloseSeries<Expectancy> {
 
 }  // namespace
 
-Built make_expectancy(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Expectancy>(p.count(0));
+Built make_expectancy(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Expectancy>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,6 +40,6 @@ class FibArcs final : public BarSeries<FibArcs> {
 
 }  // namespace
 
-Built make_fib_arcs(const Params&) { return make<FibArcs>(); }
+Built make_fib_arcs() { return make<FibArcs>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,6 +39,6 @@ class FibChannel final : public BarSeries<FibChannel> {
 
 }  // namespace
 
-Built make_fib_channel(const Params&) { return make<FibChannel>(); }
+Built make_fib_channel() { return make<FibChannel>(); }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,6 +62,6 @@ class FibConfluence final : public BarSeries<FibConfluence> {
 
 }  // namespace
 
-Built make_fib_confluence(const Params&) { return make<FibConfluence>(); }
+Built make_fib_confluence() { return make<FibConfluence>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,6 +36,6 @@ class FibExtension final : public BarSeries<FibExtension> {
 
 }  // namespace
 
-Built make_fib_extension(const Params&) { return make<FibExtension>(); }
+Built make_fib_extension() { return make<FibExtension>(); }
 
 }  // namespace quorva::indicators

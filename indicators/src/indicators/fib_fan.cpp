@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,6 +36,6 @@ class FibFan final : public BarSeries<FibFan> {
 
 }  // namespace
 
-Built make_fib_fan(const Params&) { return make<FibFan>(); }
+Built make_fib_fan() { return make<FibFan>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,6 +33,6 @@ class FibProjection final : public BarSeries<FibProjection> {
 
 }  // namespace
 
-Built make_fib_projection(const Params&) { return make<FibProjection>(); }
+Built make_fib_projection() { return make<FibProjection>(); }
 
 }  // namespace quorva::indicators

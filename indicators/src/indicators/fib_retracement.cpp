@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,6 +38,6 @@ class FibRetracement final : public BarSeries<FibRetracement> {
 
 }  // namespace
 
-Built make_fib_retracement(const Params&) { return make<FibRetracement>(); }
+Built make_fib_retracement() { return make<FibRetracement>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,6 +40,6 @@ class FibTimeZones final : public BarSeries<FibTimeZones> {
 
 }  // namespace
 
-Built make_fib_time_zones(const Params&) { return make<FibTimeZones>(); }
+Built make_fib_time_zones() { return make<FibTimeZones>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,6 +34,6 @@ class FibonacciPivots final : public BarSeries<FibonacciPivots> {
 
 }  // namespace
 
-Built make_fibonacci_pivots(const Params&) { return make<FibonacciPivots>(); }
+Built make_fibonacci_pivots() { return make<FibonacciPivots>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,9 +28,9 @@ class FisherRsi final : public CloseSeries<FisherRsi> {
 
 }  // namespace
 
-Built make_fisher_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<FisherRsi>(p.count(0));
+Built make_fisher_rsi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<FisherRsi>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class FisherTransform final : public CloseSeries<FisherTransform> {
 
 }  // namespace
 
-Built make_fisher_transform(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<FisherTransform>(p.count(0));
+Built make_fisher_transform(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<FisherTransform>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // FlagPennant: a pole P1 -> P2 followed by a flag P2 -> P3 shorter than half the pole; +1 when
 // the pole rises (P2 a swing high), -1 when it falls.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class FlagPennant final : public SwingPattern<FlagPennant, 3> {
 
 }  // namespace
 
-Built make_flag_pennant(const Params&) { return make<FlagPennant>(); }
+Built make_flag_pennant() { return make<FlagPennant>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // the close.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class ForceIndex final : public BarSeries<ForceIndex> {
 
 }  // namespace
 
-Built make_force_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ForceIndex>(p.count(0));
+Built make_force_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ForceIndex>(period);
 }
 
 }  // namespace quorva::indicators

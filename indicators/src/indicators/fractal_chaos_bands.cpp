@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -57,11 +56,11 @@ class FractalChaosBands final : public BarSeries<FractalChaosBands> {
 
 }  // namespace
 
-Built make_fractal_chaos_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
+Built make_fractal_chaos_bands(Count k) {
+  QUORVA_CHECK(check_period(k));
   // The ring holds 2k + 1 bars; that length obeys the window bound too.
-  if (p.count(0) > (MAX_PERIOD - 1) / 2) return Err{IndicatorError::max_period()};
-  return make<FractalChaosBands>(p.count(0));
+  if (k > (MAX_PERIOD - 1) / 2) return Err{IndicatorError::max_period()};
+  return make<FractalChaosBands>(k);
 }
 
 }  // namespace quorva::indicators

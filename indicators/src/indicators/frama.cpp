@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,8 +54,8 @@ class Frama final : public CloseSeries<Frama> {
 
 }  // namespace
 
-Built make_frama(const Params& p) {
-  const auto n = p.count(0);
+Built make_frama(Count period) {
+  const auto n = period;
   QUORVA_CHECK(check_period(n));
   if (n == 1) return Err{IndicatorError::invalid_period("FRAMA period must be at least 2")};
   if (n % 2 != 0) return Err{IndicatorError::invalid_period("FRAMA period must be even")};

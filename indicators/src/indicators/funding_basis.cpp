@@ -1,7 +1,6 @@
 // FundingBasis: the basis that drives funding, (mark - index) / index.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class FundingBasis final : public DerivsSeries<FundingBasis> {
 
 }  // namespace
 
-Built make_funding_basis(const Params&) { return make<FundingBasis>(); }
+Built make_funding_basis() { return make<FundingBasis>(); }
 
 }  // namespace quorva::indicators

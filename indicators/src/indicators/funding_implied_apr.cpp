@@ -3,7 +3,6 @@
 
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,8 +21,8 @@ class FundingImpliedApr final : public DerivsSeries<FundingImpliedApr> {
 
 }  // namespace
 
-Built make_funding_implied_apr(const Params& p) {
-  const double k = p.real(0);
+Built make_funding_implied_apr(Real intervals_per_year) {
+  const double k = intervals_per_year;
   if (!std::isfinite(k) || !(k > 0.0)) {
     return Err{IndicatorError::invalid_parameter("intervals_per_year must be finite and positive")};
   }

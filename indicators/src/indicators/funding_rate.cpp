@@ -1,7 +1,6 @@
 // FundingRate: the tick's funding rate.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -15,6 +14,6 @@ class FundingRate final : public DerivsSeries<FundingRate> {
 
 }  // namespace
 
-Built make_funding_rate(const Params&) { return make<FundingRate>(); }
+Built make_funding_rate() { return make<FundingRate>(); }
 
 }  // namespace quorva::indicators

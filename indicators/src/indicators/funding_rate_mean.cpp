@@ -4,7 +4,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class FundingRateMean final : public DerivsSeries<FundingRateMean> {
 
 }  // namespace
 
-Built make_funding_rate_mean(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<FundingRateMean>(p.count(0));
+Built make_funding_rate_mean(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<FundingRateMean>(period);
 }
 
 }  // namespace quorva::indicators

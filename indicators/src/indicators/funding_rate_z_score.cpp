@@ -3,7 +3,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,9 +28,9 @@ class FundingRateZScore final : public DerivsSeries<FundingRateZScore> {
 
 }  // namespace
 
-Built make_funding_rate_z_score(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<FundingRateZScore>(p.count(0));
+Built make_funding_rate_z_score(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<FundingRateZScore>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class GainLossRatio final : public CloseSeries<GainLossRatio> {
 
 }  // namespace
 
-Built make_gain_loss_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<GainLossRatio>(p.count(0));
+Built make_gain_loss_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<GainLossRatio>(period);
 }
 
 }  // namespace quorva::indicators

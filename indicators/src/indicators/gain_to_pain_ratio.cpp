@@ -2,7 +2,6 @@
 // 0 without a loss.
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,9 +25,9 @@ class GainToPainRatio final : public CloseSeries<GainToPainRatio> {
 
 }  // namespace
 
-Built make_gain_to_pain_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<GainToPainRatio>(p.count(0));
+Built make_gain_to_pain_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<GainToPainRatio>(period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -45,10 +44,7 @@ class Garch11 final : public CloseSeries<Garch11> {
 
 }  // namespace
 
-Built make_garch11(const Params& p) {
-  const double omega = p.real(0);
-  const double alpha = p.real(1);
-  const double beta = p.real(2);
+Built make_garch11(Real omega, Real alpha, Real beta) {
   if (!std::isfinite(omega) || !std::isfinite(alpha) || !std::isfinite(beta)) {
     return Err{IndicatorError::invalid_parameter("GARCH(1,1) parameters must be finite")};
   }

@@ -7,7 +7,6 @@
 #include "core/range_terms.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,9 +35,9 @@ class GarmanKlassVolatility final : public BarSeries<GarmanKlassVolatility> {
 
 }  // namespace
 
-Built make_garman_klass_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<GarmanKlassVolatility>(p.count(0), p.count(1));
+Built make_garman_klass_volatility(Count period, Count periods_per_year) {
+  QUORVA_CHECK(check_period(period));
+  return make<GarmanKlassVolatility>(period, periods_per_year);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // |CD/BC| 1.13-1.618 and |AD/XA| 0.74-0.84 (bounds inclusive, tested in this order);
 // bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class Gartley final : public SwingPattern<Gartley, 5> {
 
 }  // namespace
 
-Built make_gartley(const Params&) { return make<Gartley>(); }
+Built make_gartley() { return make<Gartley>(); }
 
 }  // namespace quorva::indicators

@@ -8,7 +8,6 @@
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -64,11 +63,11 @@ class GatorOscillator final : public BarSeries<GatorOscillator> {
 
 }  // namespace
 
-Built make_gator_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<GatorOscillator>(p.count(0), p.count(1), p.count(2));
+Built make_gator_oscillator(Count jaw_period, Count teeth_period, Count lips_period) {
+  QUORVA_CHECK(check_period(jaw_period));
+  QUORVA_CHECK(check_period(teeth_period));
+  QUORVA_CHECK(check_period(lips_period));
+  return make<GatorOscillator>(jaw_period, teeth_period, lips_period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 
 #include "core/ema_cascade.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,13 +26,13 @@ class GeneralizedDema final : public CloseSeries<GeneralizedDema> {
 
 }  // namespace
 
-Built make_generalized_dema(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double v = p.real(1);
+Built make_generalized_dema(Count period, Real volume_factor) {
+  QUORVA_CHECK(check_period(period));
+  const double v = volume_factor;
   if (!std::isfinite(v) || !(v >= 0.0 && v <= 1.0))
     return Err{
         IndicatorError::invalid_period("GD volume factor must be a finite value in [0.0, 1.0]")};
-  return make<GeneralizedDema>(p.count(0), v);
+  return make<GeneralizedDema>(period, v);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,9 +41,9 @@ class GeometricMa final : public CloseSeries<GeometricMa> {
 
 }  // namespace
 
-Built make_geometric_ma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<GeometricMa>(p.count(0));
+Built make_geometric_ma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<GeometricMa>(period);
 }
 
 }  // namespace quorva::indicators

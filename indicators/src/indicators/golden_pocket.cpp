@@ -6,7 +6,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/swing_tracker.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,6 +38,6 @@ class GoldenPocket final : public BarSeries<GoldenPocket> {
 
 }  // namespace
 
-Built make_golden_pocket(const Params&) { return make<GoldenPocket>(); }
+Built make_golden_pocket() { return make<GoldenPocket>(); }
 
 }  // namespace quorva::indicators

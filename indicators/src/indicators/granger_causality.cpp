@@ -10,7 +10,6 @@
 #include "core/least_squares.hpp"
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -74,8 +73,7 @@ class GrangerCausality final : public PairSeries<GrangerCausality> {
 // After the rules on the lag, a window above MAX_PERIOD, or an unrestricted regression whose
 // (2 lag + 1)^2 normal matrix would exceed MAX_PERIOD elements, is rejected with the common
 // message.
-Built make_granger_causality(const Params& p) {
-  const std::uint64_t period = p.count(0), lag = p.count(1);
+Built make_granger_causality(Count period, Count lag) {
   if (lag < 1) return Err{IndicatorError::invalid_period("granger causality needs lag >= 1")};
   if (lag > MAX_PERIOD) return Err{IndicatorError::max_period()};
   if (period < 3 * lag + 2) {

@@ -7,7 +7,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,12 +50,12 @@ class HasbrouckInformationShare final : public PairSeries<HasbrouckInformationSh
 
 }  // namespace
 
-Built make_hasbrouck_information_share(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_hasbrouck_information_share(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("information share needs period >= 2")};
   }
-  return make<HasbrouckInformationShare>(p.count(0));
+  return make<HasbrouckInformationShare>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // HeadAndShoulders: shoulders P1 and P5 level within 3 %, the head P3 beyond both, and the
 // neckline points P2 and P4 level within 3 %; a top gives -1, an inverse (on swing lows) +1.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,6 +19,6 @@ class HeadAndShoulders final : public SwingPattern<HeadAndShoulders, 5> {
 
 }  // namespace
 
-Built make_head_and_shoulders(const Params&) { return make<HeadAndShoulders>(); }
+Built make_head_and_shoulders() { return make<HeadAndShoulders>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,6 +34,6 @@ class HeikinAshi final : public BarSeries<HeikinAshi> {
 
 }  // namespace
 
-Built make_heikin_ashi(const Params&) { return make<HeikinAshi>(); }
+Built make_heikin_ashi() { return make<HeikinAshi>(); }
 
 }  // namespace quorva::indicators

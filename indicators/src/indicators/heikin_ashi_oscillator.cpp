@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,9 +50,9 @@ class HeikinAshiOscillator final : public BarSeries<HeikinAshiOscillator> {
 
 }  // namespace
 
-Built make_heikin_ashi_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<HeikinAshiOscillator>(p.count(0));
+Built make_heikin_ashi_oscillator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<HeikinAshiOscillator>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 // short (value: the previous high mean). The state starts short.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -61,9 +60,9 @@ class HiLoActivator final : public BarSeries<HiLoActivator> {
 
 }  // namespace
 
-Built make_hi_lo_activator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<HiLoActivator>(p.count(0));
+Built make_hi_lo_activator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<HiLoActivator>(period);
 }
 
 }  // namespace quorva::indicators

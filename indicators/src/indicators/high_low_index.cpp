@@ -4,7 +4,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,9 +27,9 @@ class HighLowIndex final : public SectionSeries<HighLowIndex> {
 
 }  // namespace
 
-Built make_high_low_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<HighLowIndex>(p.count(0));
+Built make_high_low_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<HighLowIndex>(period);
 }
 
 }  // namespace quorva::indicators

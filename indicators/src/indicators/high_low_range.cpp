@@ -1,6 +1,5 @@
 // HighLowRange: (h - l) / c of every valid bar; 0 when c = 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class HighLowRange final : public BarSeries<HighLowRange> {
 
 }  // namespace
 
-Built make_high_low_range(const Params&) { return make<HighLowRange>(); }
+Built make_high_low_range() { return make<HighLowRange>(); }
 
 }  // namespace quorva::indicators

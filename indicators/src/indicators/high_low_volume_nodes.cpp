@@ -8,7 +8,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,10 +52,10 @@ class HighLowVolumeNodes final : public BarSeries<HighLowVolumeNodes> {
 }  // namespace
 
 // period and bins size buffers: above MAX_PERIOD they are rejected with the common message.
-Built make_high_low_volume_nodes(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<HighLowVolumeNodes>(p.count(0), p.count(1));
+Built make_high_low_volume_nodes(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  return make<HighLowVolumeNodes>(period, bins);
 }
 
 }  // namespace quorva::indicators

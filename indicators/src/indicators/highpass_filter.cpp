@@ -3,7 +3,6 @@
 // previous closes exist.
 #include "core/highpass_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,9 +21,9 @@ class HighpassFilter final : public CloseSeries<HighpassFilter> {
 
 }  // namespace
 
-Built make_highpass_filter(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<HighpassFilter>(p.count(0));
+Built make_highpass_filter(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<HighpassFilter>(period);
 }
 
 }  // namespace quorva::indicators

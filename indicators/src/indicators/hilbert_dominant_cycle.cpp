@@ -7,7 +7,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,7 +55,7 @@ class AdaptiveCycle final : public CloseSeries<AdaptiveCycle> {
 
 }  // namespace
 
-Built make_hilbert_dominant_cycle(const Params&) { return make<HilbertDominantCycle>(); }
-Built make_adaptive_cycle(const Params&) { return make<AdaptiveCycle>(); }
+Built make_hilbert_dominant_cycle() { return make<HilbertDominantCycle>(); }
+Built make_adaptive_cycle() { return make<AdaptiveCycle>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,12 +34,12 @@ class HistoricalVolatility final : public CloseSeries<HistoricalVolatility> {
 
 }  // namespace
 
-Built make_historical_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_historical_volatility(Count period, Count periods_per_year) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("historical volatility period must be >= 2")};
   }
-  return make<HistoricalVolatility>(p.count(0), p.count(1));
+  return make<HistoricalVolatility>(period, periods_per_year);
 }
 
 }  // namespace quorva::indicators

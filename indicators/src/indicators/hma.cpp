@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/wma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,10 +40,10 @@ class Hma final : public CloseSeries<Hma> {
 
 }  // namespace
 
-Built make_hma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(hull_sqrt(p.count(0))));
-  return make<Hma>(p.count(0));
+Built make_hma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(hull_sqrt(period)));
+  return make<Hma>(period);
 }
 
 }  // namespace quorva::indicators

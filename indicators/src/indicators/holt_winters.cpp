@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,9 +39,7 @@ class HoltWinters final : public CloseSeries<HoltWinters> {
 
 }  // namespace
 
-Built make_holt_winters(const Params& p) {
-  const double alpha = p.real(0);
-  const double beta = p.real(1);
+Built make_holt_winters(Real alpha, Real beta) {
   if (!(alpha > 0.0 && alpha <= 1.0))
     return Err{IndicatorError::invalid_period("HoltWinters alpha must be in (0.0, 1.0]")};
   if (!(beta > 0.0 && beta <= 1.0))

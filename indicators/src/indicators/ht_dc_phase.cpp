@@ -4,7 +4,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,6 +33,6 @@ class HtDcPhase final : public CloseSeries<HtDcPhase> {
 
 }  // namespace
 
-Built make_ht_dc_phase(const Params&) { return make<HtDcPhase>(); }
+Built make_ht_dc_phase() { return make<HtDcPhase>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,6 +29,6 @@ class HtPhasor final : public CloseSeries<HtPhasor> {
 
 }  // namespace
 
-Built make_ht_phasor(const Params&) { return make<HtPhasor>(); }
+Built make_ht_phasor() { return make<HtPhasor>(); }
 
 }  // namespace quorva::indicators

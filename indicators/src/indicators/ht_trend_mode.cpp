@@ -10,7 +10,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -77,6 +76,6 @@ class HtTrendMode final : public CloseSeries<HtTrendMode> {
 
 }  // namespace
 
-Built make_ht_trend_mode(const Params&) { return make<HtTrendMode>(); }
+Built make_ht_trend_mode() { return make<HtTrendMode>(); }
 
 }  // namespace quorva::indicators

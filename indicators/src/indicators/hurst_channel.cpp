@@ -5,7 +5,6 @@
 #include "core/extremes.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,10 +39,10 @@ class HurstChannel final : public BarSeries<HurstChannel> {
 
 }  // namespace
 
-Built make_hurst_channel(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<HurstChannel>(p.count(0), p.real(1));
+Built make_hurst_channel(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<HurstChannel>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

@@ -10,7 +10,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -62,14 +61,13 @@ class HurstExponent final : public CloseSeries<HurstExponent> {
 
 }  // namespace
 
-Built make_hurst_exponent(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const std::uint64_t chunks = p.count(1);
+Built make_hurst_exponent(Count period, Count chunks) {
+  QUORVA_CHECK(check_period(period));
   if (chunks < 2) return Err{IndicatorError::invalid_period("Hurst chunks must be >= 2")};
-  if (p.count(0) / 2 < chunks) {
+  if (period / 2 < chunks) {
     return Err{IndicatorError::invalid_period("Hurst period must be >= 2 * chunks")};
   }
-  return make<HurstExponent>(p.count(0), chunks);
+  return make<HurstExponent>(period, chunks);
 }
 
 }  // namespace quorva::indicators

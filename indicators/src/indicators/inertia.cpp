@@ -9,7 +9,6 @@
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -104,13 +103,13 @@ class Inertia final : public BarSeries<Inertia> {
 
 }  // namespace
 
-Built make_inertia(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_inertia(Count regression_period, Count vigour_period) {
+  QUORVA_CHECK(check_period(regression_period));
+  if (regression_period < 2) {
     return Err{IndicatorError::invalid_period("linear regression needs period >= 2")};
   }
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Inertia>(p.count(0), p.count(1));
+  QUORVA_CHECK(check_period(vigour_period));
+  return make<Inertia>(regression_period, vigour_period);
 }
 
 }  // namespace quorva::indicators

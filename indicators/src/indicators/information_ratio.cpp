@@ -5,7 +5,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,12 +32,12 @@ class InformationRatio final : public PairSeries<InformationRatio> {
 
 }  // namespace
 
-Built make_information_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_information_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("information ratio needs period >= 2")};
   }
-  return make<InformationRatio>(p.count(0));
+  return make<InformationRatio>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,9 +37,9 @@ class InitialBalance final : public BarSeries<InitialBalance> {
 
 }  // namespace
 
-Built make_initial_balance(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<InitialBalance>(p.count(0));
+Built make_initial_balance(Count bars) {
+  QUORVA_CHECK(check_period(bars));
+  return make<InitialBalance>(bars);
 }
 
 }  // namespace quorva::indicators

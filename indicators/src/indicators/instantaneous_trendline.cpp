@@ -3,7 +3,6 @@
 // From the 8th close: it = (a - a^2/4) x + 0.5 a^2 x1 - (a - 0.75 a^2) x2 + 2 (1 - a) it1
 // - (1 - a)^2 it2, with the two previous closes and trendline values.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,9 +48,9 @@ class InstantaneousTrendline final : public CloseSeries<InstantaneousTrendline> 
 
 }  // namespace
 
-Built make_instantaneous_trendline(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<InstantaneousTrendline>(p.count(0));
+Built make_instantaneous_trendline(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<InstantaneousTrendline>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // IntradayIntensity: (2c - h - l) x v / (h - l) of every valid bar (not cumulative); 0 when
 // h - l is not above 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class IntradayIntensity final : public BarSeries<IntradayIntensity> {
 
 }  // namespace
 
-Built make_intraday_intensity(const Params&) { return make<IntradayIntensity>(); }
+Built make_intraday_intensity() { return make<IntradayIntensity>(); }
 
 }  // namespace quorva::indicators

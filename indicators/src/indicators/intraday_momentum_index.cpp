@@ -2,7 +2,6 @@
 // 50 when both sums are 0.
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,9 +29,9 @@ class IntradayMomentumIndex final : public BarSeries<IntradayMomentumIndex> {
 
 }  // namespace
 
-Built make_intraday_momentum_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<IntradayMomentumIndex>(p.count(0));
+Built make_intraday_momentum_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<IntradayMomentumIndex>(period);
 }
 
 }  // namespace quorva::indicators

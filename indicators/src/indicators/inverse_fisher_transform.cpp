@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,8 +20,8 @@ class InverseFisherTransform final : public CloseSeries<InverseFisherTransform> 
 
 }  // namespace
 
-Built make_inverse_fisher_transform(const Params& p) {
-  return make<InverseFisherTransform>(p.real(0));
+Built make_inverse_fisher_transform(Real scale) {
+  return make<InverseFisherTransform>(scale);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/higher_moments.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,10 +31,10 @@ class JarqueBera final : public CloseSeries<JarqueBera> {
 
 }  // namespace
 
-Built make_jarque_bera(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 4) return Err{IndicatorError::invalid_period("Jarque-Bera needs period >= 4")};
-  return make<JarqueBera>(p.count(0));
+Built make_jarque_bera(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 4) return Err{IndicatorError::invalid_period("Jarque-Bera needs period >= 4")};
+  return make<JarqueBera>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,13 +43,13 @@ class Jma final : public CloseSeries<Jma> {
 
 }  // namespace
 
-Built make_jma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (!std::isfinite(p.real(1)))
+Built make_jma(Count period, Real phase, U32 power) {
+  QUORVA_CHECK(check_period(period));
+  if (!std::isfinite(phase))
     return Err{IndicatorError::invalid_period("JMA phase must be a finite value")};
-  if (p.u32(2) < 1 || p.u32(2) > 4)
+  if (power < 1 || power > 4)
     return Err{IndicatorError::invalid_period("JMA power must be in 1..=4")};
-  return make<Jma>(p.count(0), p.real(1), p.u32(2));
+  return make<Jma>(period, phase, power);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,17 +40,17 @@ class JumpIndicator final : public CloseSeries<JumpIndicator> {
 
 }  // namespace
 
-Built make_jump_indicator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_jump_indicator(Count period, Real threshold) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("jump indicator needs period >= 2")};
   }
-  const double t = p.real(1);
+  const double t = threshold;
   if (!std::isfinite(t) || !(t > 0.0)) {
     return Err{IndicatorError::invalid_parameter(
         "jump indicator threshold must be finite and positive")};
   }
-  return make<JumpIndicator>(p.count(0), t);
+  return make<JumpIndicator>(period, t);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -59,10 +58,10 @@ class KRatio final : public CloseSeries<KRatio> {
 
 }  // namespace
 
-Built make_k_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) return Err{IndicatorError::invalid_period("k-ratio needs period >= 3")};
-  return make<KRatio>(p.count(0));
+Built make_k_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) return Err{IndicatorError::invalid_period("k-ratio needs period >= 3")};
+  return make<KRatio>(period);
 }
 
 }  // namespace quorva::indicators

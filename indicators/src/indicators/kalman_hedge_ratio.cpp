@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,8 +52,7 @@ class KalmanHedgeRatio final : public PairSeries<KalmanHedgeRatio> {
 
 }  // namespace
 
-Built make_kalman_hedge_ratio(const Params& p) {
-  const double delta = p.real(0), r = p.real(1);
+Built make_kalman_hedge_ratio(Real delta, Real r) {
   if (!std::isfinite(delta) || !(delta > 0.0) || !(delta < 1.0)) {
     return Err{IndicatorError::invalid_parameter("kalman hedge ratio needs delta in (0, 1)")};
   }

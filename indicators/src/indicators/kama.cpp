@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -89,12 +88,12 @@ class Kama final : public CloseSeries<Kama> {
 
 // The efficiency period sizes the window and so is bounded by MAX_PERIOD; the fast and slow
 // periods only set constants.
-Built make_kama(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) == 0 || p.count(2) == 0) return Err{IndicatorError::zero_period()};
-  if (!(p.count(1) < p.count(2)))
+Built make_kama(Count period, Count fast, Count slow) {
+  QUORVA_CHECK(check_period(period));
+  if (fast == 0 || slow == 0) return Err{IndicatorError::zero_period()};
+  if (!(fast < slow))
     return Err{IndicatorError::invalid_period("KAMA fast period must be strictly less than slow")};
-  return make<Kama>(p.count(0), p.count(1), p.count(2));
+  return make<Kama>(period, fast, slow);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -75,12 +74,12 @@ class KaseDevStop final : public BarSeries<KaseDevStop> {
 
 }  // namespace
 
-Built make_kase_dev_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2)
+Built make_kase_dev_stop(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2)
     return Err{IndicatorError::invalid_period("Kase DevStop period must be >= 2")};
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<KaseDevStop>(p.count(0), p.real(1));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<KaseDevStop>(period, k);
 }
 
 }  // namespace quorva::indicators

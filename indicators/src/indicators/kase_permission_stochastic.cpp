@@ -6,7 +6,6 @@
 #include "core/monotonic_extremes.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,10 +40,10 @@ class KasePermissionStochastic final : public BarSeries<KasePermissionStochastic
 
 }  // namespace
 
-Built make_kase_permission_stochastic(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<KasePermissionStochastic>(p.count(0), p.count(1));
+Built make_kase_permission_stochastic(Count period, Count smoothing) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(smoothing));
+  return make<KasePermissionStochastic>(period, smoothing);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // p the share of gains among the last `period` returns; p without a loss, -1 with losses only.
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,9 +29,9 @@ class KellyCriterion final : public CloseSeries<KellyCriterion> {
 
 }  // namespace
 
-Built make_kelly_criterion(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<KellyCriterion>(p.count(0));
+Built make_kelly_criterion(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<KellyCriterion>(period);
 }
 
 }  // namespace quorva::indicators

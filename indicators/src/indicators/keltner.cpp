@@ -5,7 +5,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,11 +38,11 @@ class Keltner final : public BarSeries<Keltner> {
 
 }  // namespace
 
-Built make_keltner(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  return make<Keltner>(p.count(0), p.count(1), p.real(2));
+Built make_keltner(Count ema_period, Count atr_period, Real multiplier) {
+  QUORVA_CHECK(check_period(ema_period));
+  QUORVA_CHECK(check_period(atr_period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<Keltner>(ema_period, atr_period, multiplier);
 }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,10 +51,10 @@ class KendallTau final : public PairSeries<KendallTau> {
 
 }  // namespace
 
-Built make_kendall_tau(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("Kendall tau needs period >= 2")};
-  return make<KendallTau>(p.count(0));
+Built make_kendall_tau(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("Kendall tau needs period >= 2")};
+  return make<KendallTau>(period);
 }
 
 }  // namespace quorva::indicators

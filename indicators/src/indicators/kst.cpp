@@ -7,7 +7,6 @@
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,11 +62,13 @@ class Kst final : public CloseSeries<Kst> {
 
 }  // namespace
 
-Built make_kst(const Params& p) {
-  for (std::size_t i = 0; i < 9; ++i) QUORVA_CHECK(check_period(p.count(i)));
-  return make<Kst>(std::array<std::size_t, 4>{p.count(0), p.count(1), p.count(2), p.count(3)},
-                   std::array<std::size_t, 4>{p.count(4), p.count(5), p.count(6), p.count(7)},
-                   p.count(8));
+Built make_kst(Count roc1, Count roc2, Count roc3, Count roc4, Count sma1, Count sma2, Count sma3,
+               Count sma4, Count signal) {
+  for (Count n : {roc1, roc2, roc3, roc4, sma1, sma2, sma3, sma4, signal}) {
+    QUORVA_CHECK(check_period(n));
+  }
+  return make<Kst>(std::array<std::size_t, 4>{roc1, roc2, roc3, roc4},
+                   std::array<std::size_t, 4>{sma1, sma2, sma3, sma4}, signal);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // window without spread.
 #include "core/higher_moments.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,10 +27,10 @@ class Kurtosis final : public CloseSeries<Kurtosis> {
 
 }  // namespace
 
-Built make_kurtosis(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 4) return Err{IndicatorError::invalid_period("kurtosis needs period >= 4")};
-  return make<Kurtosis>(p.count(0));
+Built make_kurtosis(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 4) return Err{IndicatorError::invalid_period("kurtosis needs period >= 4")};
+  return make<Kurtosis>(period);
 }
 
 }  // namespace quorva::indicators

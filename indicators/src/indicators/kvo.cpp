@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,11 +54,11 @@ class Kvo final : public BarSeries<Kvo> {
 
 }  // namespace
 
-Built make_kvo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) >= p.count(1)) return Err{IndicatorError::invalid_period("KVO needs fast < slow")};
-  return make<Kvo>(p.count(0), p.count(1));
+Built make_kvo(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (fast >= slow) return Err{IndicatorError::invalid_period("KVO needs fast < slow")};
+  return make<Kvo>(fast, slow);
 }
 
 }  // namespace quorva::indicators

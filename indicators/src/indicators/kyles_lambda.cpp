@@ -5,7 +5,6 @@
 #include "core/feed_series.hpp"
 #include "core/pair_moments.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -47,10 +46,10 @@ class KylesLambda final : public Evaluator {
 
 }  // namespace
 
-Built make_kyles_lambda(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("kyle's lambda needs window >= 2")};
-  return make<KylesLambda>(p.count(0));
+Built make_kyles_lambda(Count window) {
+  QUORVA_CHECK(check_period(window));
+  if (window < 2) return Err{IndicatorError::invalid_period("kyle's lambda needs window >= 2")};
+  return make<KylesLambda>(window);
 }
 
 }  // namespace quorva::indicators

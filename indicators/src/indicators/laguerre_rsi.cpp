@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -50,8 +49,7 @@ class LaguerreRsi final : public CloseSeries<LaguerreRsi> {
 
 }  // namespace
 
-Built make_laguerre_rsi(const Params& p) {
-  const double gamma = p.real(0);
+Built make_laguerre_rsi(Real gamma) {
   if (!std::isfinite(gamma) || !(gamma >= 0.0 && gamma <= 1.0))
     return Err{
         IndicatorError::invalid_period("LaguerreRSI gamma must be a finite value in [0, 1]")};

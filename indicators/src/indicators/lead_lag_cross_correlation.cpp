@@ -8,7 +8,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -68,8 +67,7 @@ class LeadLagCrossCorrelation final : public PairSeries<LeadLagCrossCorrelation>
 }  // namespace
 
 // max_lag also sizes the windows, so it is bounded by MAX_PERIOD as well.
-Built make_lead_lag_cross_correlation(const Params& p) {
-  const std::uint64_t window = p.count(0), lag = p.count(1);
+Built make_lead_lag_cross_correlation(Count window, Count lag) {
   if (window < 2) {
     return Err{IndicatorError::invalid_period("lead-lag cross-correlation needs window >= 2")};
   }

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window_line.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,13 +39,13 @@ class LinRegChannel final : public CloseSeries<LinRegChannel> {
 
 }  // namespace
 
-Built make_lin_reg_channel(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_lin_reg_channel(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("linear regression channel needs period >= 2")};
   }
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<LinRegChannel>(p.count(0), p.real(1));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<LinRegChannel>(period, k);
 }
 
 }  // namespace quorva::indicators

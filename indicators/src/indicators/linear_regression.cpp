@@ -5,7 +5,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -80,24 +79,24 @@ std::optional<IndicatorError> check_fit_period(std::uint64_t n, std::string_view
 
 }  // namespace
 
-Built make_linear_regression(const Params& p) {
-  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression needs period >= 2"));
-  return make<LinearRegression>(p.count(0));
+Built make_linear_regression(Count period) {
+  QUORVA_CHECK(check_fit_period(period, "linear regression needs period >= 2"));
+  return make<LinearRegression>(period);
 }
 
-Built make_lin_reg_slope(const Params& p) {
-  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression slope needs period >= 2"));
-  return make<LinRegSlope>(p.count(0));
+Built make_lin_reg_slope(Count period) {
+  QUORVA_CHECK(check_fit_period(period, "linear regression slope needs period >= 2"));
+  return make<LinRegSlope>(period);
 }
 
-Built make_lin_reg_intercept(const Params& p) {
-  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression intercept needs period >= 2"));
-  return make<LinRegIntercept>(p.count(0));
+Built make_lin_reg_intercept(Count period) {
+  QUORVA_CHECK(check_fit_period(period, "linear regression intercept needs period >= 2"));
+  return make<LinRegIntercept>(period);
 }
 
-Built make_lin_reg_angle(const Params& p) {
-  QUORVA_CHECK(check_fit_period(p.count(0), "linear regression slope needs period >= 2"));
-  return make<LinRegAngle>(p.count(0));
+Built make_lin_reg_angle(Count period) {
+  QUORVA_CHECK(check_fit_period(period, "linear regression slope needs period >= 2"));
+  return make<LinRegAngle>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,6 +31,6 @@ class LiquidationFeatures final : public DerivsSeries<LiquidationFeatures> {
 
 }  // namespace
 
-Built make_liquidation_features(const Params&) { return make<LiquidationFeatures>(); }
+Built make_liquidation_features() { return make<LiquidationFeatures>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,9 +27,9 @@ class LogReturn final : public CloseSeries<LogReturn> {
 
 }  // namespace
 
-Built make_log_return(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<LogReturn>(p.count(0));
+Built make_log_return(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<LogReturn>(period);
 }
 
 }  // namespace quorva::indicators

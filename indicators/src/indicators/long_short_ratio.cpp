@@ -1,7 +1,6 @@
 // LongShortRatio: long positioning over short positioning; 0 when the short size is 0.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class LongShortRatio final : public DerivsSeries<LongShortRatio> {
 
 }  // namespace
 
-Built make_long_short_ratio(const Params&) { return make<LongShortRatio>(); }
+Built make_long_short_ratio() { return make<LongShortRatio>(); }
 
 }  // namespace quorva::indicators

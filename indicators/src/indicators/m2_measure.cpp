@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,16 +43,16 @@ class M2Measure final : public CloseSeries<M2Measure> {
 
 }  // namespace
 
-Built make_m2_measure(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("m2 measure needs period >= 2")};
-  const double rf = p.real(1);
-  const double bsd = p.real(2);
+Built make_m2_measure(Count period, Real risk_free, Real benchmark_stddev) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("m2 measure needs period >= 2")};
+  const double rf = risk_free;
+  const double bsd = benchmark_stddev;
   if (!std::isfinite(rf) || !std::isfinite(bsd) || !(bsd >= 0.0)) {
     return Err{IndicatorError::invalid_parameter(
         "risk_free must be finite and benchmark_stddev finite and non-negative")};
   }
-  return make<M2Measure>(p.count(0), rf, bsd);
+  return make<M2Measure>(period, rf, bsd);
 }
 
 }  // namespace quorva::indicators

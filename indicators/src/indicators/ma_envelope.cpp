@@ -3,7 +3,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,10 +32,10 @@ class MaEnvelope final : public CloseSeries<MaEnvelope> {
 
 }  // namespace
 
-Built make_ma_envelope(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<MaEnvelope>(p.count(0), p.real(1));
+Built make_ma_envelope(Count period, Real fraction) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(fraction));
+  return make<MaEnvelope>(period, fraction);
 }
 
 }  // namespace quorva::indicators

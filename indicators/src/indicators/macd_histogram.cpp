@@ -1,17 +1,16 @@
 // MacdHistogram: the MACD line EMA(fast) - EMA(slow) minus its EMA(signal).
 #include "core/macd_lines.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
-Built make_macd_histogram(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  if (!(p.count(0) < p.count(1)))
+Built make_macd_histogram(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(signal));
+  if (!(fast < slow))
     return Err{
         IndicatorError::invalid_period("fast period must be strictly less than slow period")};
-  return make<EmaHistogram<MacdDifference>>(p.count(0), p.count(1), p.count(2));
+  return make<EmaHistogram<MacdDifference>>(fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

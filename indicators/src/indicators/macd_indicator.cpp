@@ -5,7 +5,6 @@
 #include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,19 +26,19 @@ class MacdIndicator final : public CloseSeries<MacdIndicator> {
 
 }  // namespace
 
-Built make_macd_indicator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  if (!(p.count(0) < p.count(1)))
+Built make_macd_indicator(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(signal));
+  if (!(fast < slow))
     return Err{
         IndicatorError::invalid_period("fast period must be strictly less than slow period")};
-  return make<MacdIndicator>(p.count(0), p.count(1), p.count(2));
+  return make<MacdIndicator>(fast, slow, signal);
 }
 
-Built make_macd_fix(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MacdIndicator>(12, 26, p.count(0));
+Built make_macd_fix(Count signal) {
+  QUORVA_CHECK(check_period(signal));
+  return make<MacdIndicator>(12, 26, signal);
 }
 
 }  // namespace quorva::indicators

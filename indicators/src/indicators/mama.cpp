@@ -9,7 +9,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -95,14 +94,14 @@ std::optional<IndicatorError> check_limits(double fast, double slow) {
 
 }  // namespace
 
-Built make_mama(const Params& p) {
-  QUORVA_CHECK(check_limits(p.real(0), p.real(1)));
-  return make<Mama>(p.real(0), p.real(1));
+Built make_mama(Real fast_limit, Real slow_limit) {
+  QUORVA_CHECK(check_limits(fast_limit, slow_limit));
+  return make<Mama>(fast_limit, slow_limit);
 }
 
-Built make_fama(const Params& p) {
-  QUORVA_CHECK(check_limits(p.real(0), p.real(1)));
-  return make<Fama>(p.real(0), p.real(1));
+Built make_fama(Real fast_limit, Real slow_limit) {
+  QUORVA_CHECK(check_limits(fast_limit, slow_limit));
+  return make<Fama>(fast_limit, slow_limit);
 }
 
 }  // namespace quorva::indicators

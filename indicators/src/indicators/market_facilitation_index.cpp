@@ -1,6 +1,5 @@
 // MarketFacilitationIndex: (h - l) / v of every valid bar; a bar without volume yields nothing.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class MarketFacilitationIndex final : public BarSeries<MarketFacilitationIndex> 
 
 }  // namespace
 
-Built make_market_facilitation_index(const Params&) { return make<MarketFacilitationIndex>(); }
+Built make_market_facilitation_index() { return make<MarketFacilitationIndex>(); }
 
 }  // namespace quorva::indicators

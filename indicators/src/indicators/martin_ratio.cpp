@@ -2,7 +2,6 @@
 // root mean square of the drawdowns in percent (compounded equity from 1, running peak from 1).
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,10 +34,10 @@ class MartinRatio final : public CloseSeries<MartinRatio> {
 
 }  // namespace
 
-Built make_martin_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("martin ratio needs period >= 2")};
-  return make<MartinRatio>(p.count(0));
+Built make_martin_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("martin ratio needs period >= 2")};
+  return make<MartinRatio>(period);
 }
 
 }  // namespace quorva::indicators

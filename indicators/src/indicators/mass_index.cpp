@@ -6,7 +6,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,10 +41,10 @@ class MassIndex final : public BarSeries<MassIndex> {
 
 }  // namespace
 
-Built make_mass_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<MassIndex>(p.count(0), p.count(1));
+Built make_mass_index(Count ema_period, Count sum_period) {
+  QUORVA_CHECK(check_period(ema_period));
+  QUORVA_CHECK(check_period(sum_period));
+  return make<MassIndex>(ema_period, sum_period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,9 +29,9 @@ class MaxDrawdown final : public CloseSeries<MaxDrawdown> {
 
 }  // namespace
 
-Built make_max_drawdown(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MaxDrawdown>(p.count(0));
+Built make_max_drawdown(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MaxDrawdown>(period);
 }
 
 }  // namespace quorva::indicators

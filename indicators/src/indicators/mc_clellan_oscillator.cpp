@@ -6,7 +6,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -59,8 +58,8 @@ class McClellanSummationIndex final : public SectionSeries<McClellanSummationInd
 
 }  // namespace
 
-Built make_mc_clellan_oscillator(const Params&) { return make<McClellanOscillator>(); }
+Built make_mc_clellan_oscillator() { return make<McClellanOscillator>(); }
 
-Built make_mc_clellan_summation_index(const Params&) { return make<McClellanSummationIndex>(); }
+Built make_mc_clellan_summation_index() { return make<McClellanSummationIndex>(); }
 
 }  // namespace quorva::indicators

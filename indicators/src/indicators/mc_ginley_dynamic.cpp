@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,9 +39,9 @@ class McGinleyDynamic final : public CloseSeries<McGinleyDynamic> {
 
 }  // namespace
 
-Built make_mc_ginley_dynamic(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<McGinleyDynamic>(p.count(0));
+Built make_mc_ginley_dynamic(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<McGinleyDynamic>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/quantile.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class MedianAbsoluteDeviation final : public CloseSeries<MedianAbsoluteDeviation
 
 }  // namespace
 
-Built make_median_absolute_deviation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MedianAbsoluteDeviation>(p.count(0));
+Built make_median_absolute_deviation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MedianAbsoluteDeviation>(period);
 }
 
 }  // namespace quorva::indicators

@@ -8,7 +8,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -48,10 +47,10 @@ class MedianChannel final : public CloseSeries<MedianChannel> {
 
 }  // namespace
 
-Built make_median_channel(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<MedianChannel>(p.count(0), p.real(1));
+Built make_median_channel(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<MedianChannel>(period, k);
 }
 
 }  // namespace quorva::indicators

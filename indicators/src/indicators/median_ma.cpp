@@ -5,7 +5,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class MedianMa final : public CloseSeries<MedianMa> {
 
 }  // namespace
 
-Built make_median_ma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MedianMa>(p.count(0));
+Built make_median_ma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MedianMa>(period);
 }
 
 }  // namespace quorva::indicators

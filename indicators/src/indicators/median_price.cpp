@@ -1,7 +1,6 @@
 // MedianPrice: the overflow-safe midpoint(h, l) of every valid bar.
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -15,6 +14,6 @@ class MedianPrice final : public BarSeries<MedianPrice> {
 
 }  // namespace
 
-Built make_median_price(const Params&) { return make<MedianPrice>(); }
+Built make_median_price() { return make<MedianPrice>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class Mfi final : public BarSeries<Mfi> {
 
 }  // namespace
 
-Built make_mfi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Mfi>(p.count(0));
+Built make_mfi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Mfi>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // (Qb * Pa + Pb * Qa) / (Qb + Qa); the midpoint of the best quotes when both sizes are 0.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class Microprice final : public BookSeries<Microprice> {
 
 }  // namespace
 
-Built make_microprice(const Params&) { return make<Microprice>(); }
+Built make_microprice() { return make<Microprice>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/series.hpp"
 #include "core/sliding_extremes.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -54,9 +53,9 @@ class MidPoint final : public CloseSeries<MidPoint> {
 
 }  // namespace
 
-Built make_mid_point(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MidPoint>(p.count(0));
+Built make_mid_point(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MidPoint>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class MidPrice final : public BarSeries<MidPrice> {
 
 }  // namespace
 
-Built make_mid_price(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MidPrice>(p.count(0));
+Built make_mid_price(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MidPrice>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -61,9 +60,9 @@ class ModifiedMaStop final : public BarSeries<ModifiedMaStop> {
 
 }  // namespace
 
-Built make_modified_ma_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ModifiedMaStop>(p.count(0));
+Built make_modified_ma_stop(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ModifiedMaStop>(period);
 }
 
 }  // namespace quorva::indicators

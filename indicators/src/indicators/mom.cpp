@@ -1,7 +1,6 @@
 // Mom: momentum, the close minus the close `period` steps back.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,9 +38,9 @@ class Mom final : public CloseSeries<Mom> {
 
 }  // namespace
 
-Built make_mom(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Mom>(p.count(0));
+Built make_mom(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Mom>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/extremes.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,9 +45,9 @@ class MurreyMathLines final : public BarSeries<MurreyMathLines> {
 
 }  // namespace
 
-Built make_murrey_math_lines(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<MurreyMathLines>(p.count(0));
+Built make_murrey_math_lines(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<MurreyMathLines>(period);
 }
 
 }  // namespace quorva::indicators

@@ -10,7 +10,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,10 +62,10 @@ class NakedPoc final : public BarSeries<NakedPoc> {
 }  // namespace
 
 // period and bins size buffers: above MAX_PERIOD they are rejected with the common message.
-Built make_naked_poc(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<NakedPoc>(p.count(0), p.count(1));
+Built make_naked_poc(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  return make<NakedPoc>(period, bins);
 }
 
 }  // namespace quorva::indicators

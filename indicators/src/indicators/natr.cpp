@@ -2,7 +2,6 @@
 // ratio undefined: the average still advances but that bar yields nothing.
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,9 +25,9 @@ class Natr final : public BarSeries<Natr> {
 
 }  // namespace
 
-Built make_natr(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Natr>(p.count(0));
+Built make_natr(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Natr>(period);
 }
 
 }  // namespace quorva::indicators

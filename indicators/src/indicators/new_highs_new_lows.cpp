@@ -2,7 +2,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class NewHighsNewLows final : public SectionSeries<NewHighsNewLows> {
 
 }  // namespace
 
-Built make_new_highs_new_lows(const Params&) { return make<NewHighsNewLows>(); }
+Built make_new_highs_new_lows() { return make<NewHighsNewLows>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 // completes (0 before the first completed run). An unchanged close draws no line. The first
 // close is the first line.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,12 +45,12 @@ class NewPriceLines final : public BarSeries<NewPriceLines> {
 
 }  // namespace
 
-Built make_new_price_lines(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_new_price_lines(Count lines) {
+  QUORVA_CHECK(check_period(lines));
+  if (lines < 2) {
     return Err{IndicatorError::invalid_period("new price lines count must be >= 2")};
   }
-  return make<NewPriceLines>(p.count(0));
+  return make<NewPriceLines>(lines);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,8 +54,8 @@ class Nrtr final : public BarSeries<Nrtr> {
 
 }  // namespace
 
-Built make_nrtr(const Params& p) {
-  const double pct = p.real(0);
+Built make_nrtr(Real percentage) {
+  const double pct = percentage;
   if (!(pct > 0.0) || !(pct < 100.0)) {
     return Err{IndicatorError::invalid_parameter("NRTR percentage must be in (0, 100)")};
   }

@@ -1,7 +1,6 @@
 // Nvi (negative volume index): 1000 on the first valid bar; afterwards, when c1 != 0 and the volume
 // falls (v < vp), index = index + index x (c - c1) / c1, otherwise the index is unchanged.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,6 +27,6 @@ class Nvi final : public BarSeries<Nvi> {
 
 }  // namespace
 
-Built make_nvi(const Params&) { return make<Nvi>(); }
+Built make_nvi() { return make<Nvi>(); }
 
 }  // namespace quorva::indicators

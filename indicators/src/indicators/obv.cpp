@@ -1,7 +1,6 @@
 // Obv (on-balance volume): the first valid bar yields 0; afterwards the total gains v when
 // c > c1, loses v when c < c1 and is unchanged when the close is unchanged.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,6 +30,6 @@ class Obv final : public BarSeries<Obv> {
 
 }  // namespace
 
-Built make_obv(const Params&) { return make<Obv>(); }
+Built make_obv() { return make<Obv>(); }
 
 }  // namespace quorva::indicators

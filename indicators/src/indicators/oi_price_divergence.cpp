@@ -3,7 +3,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class OIPriceDivergence final : public DerivsSeries<OIPriceDivergence> {
 
 }  // namespace
 
-Built make_oi_price_divergence(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OIPriceDivergence>(p.count(0));
+Built make_oi_price_divergence(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<OIPriceDivergence>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // volume); 0 unless that volume is positive.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class OiToVolumeRatio final : public DerivsSeries<OiToVolumeRatio> {
 
 }  // namespace
 
-Built make_oi_to_volume_ratio(const Params&) { return make<OiToVolumeRatio>(); }
+Built make_oi_to_volume_ratio() { return make<OiToVolumeRatio>(); }
 
 }  // namespace quorva::indicators

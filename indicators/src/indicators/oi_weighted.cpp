@@ -2,7 +2,6 @@
 // sum(open_interest * mark) / sum(open_interest); the tick's mark price while the weights sum to 0.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,6 +23,6 @@ class OIWeighted final : public DerivsSeries<OIWeighted> {
 
 }  // namespace
 
-Built make_oi_weighted(const Params&) { return make<OIWeighted>(); }
+Built make_oi_weighted() { return make<OIWeighted>(); }
 
 }  // namespace quorva::indicators

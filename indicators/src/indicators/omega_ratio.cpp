@@ -5,7 +5,6 @@
 
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class OmegaRatio final : public CloseSeries<OmegaRatio> {
 
 }  // namespace
 
-Built make_omega_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OmegaRatio>(p.count(0), p.real(1));
+Built make_omega_ratio(Count period, Real threshold) {
+  QUORVA_CHECK(check_period(period));
+  return make<OmegaRatio>(period, threshold);
 }
 
 }  // namespace quorva::indicators

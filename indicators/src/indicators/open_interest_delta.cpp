@@ -1,7 +1,6 @@
 // OpenInterestDelta: the change of open interest since the previous tick.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -26,6 +25,6 @@ class OpenInterestDelta final : public DerivsSeries<OpenInterestDelta> {
 
 }  // namespace
 
-Built make_open_interest_delta(const Params&) { return make<OpenInterestDelta>(); }
+Built make_open_interest_delta() { return make<OpenInterestDelta>(); }
 
 }  // namespace quorva::indicators

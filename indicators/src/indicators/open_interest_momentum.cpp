@@ -3,7 +3,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class OpenInterestMomentum final : public DerivsSeries<OpenInterestMomentum> {
 
 }  // namespace
 
-Built make_open_interest_momentum(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OpenInterestMomentum>(p.count(0));
+Built make_open_interest_momentum(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<OpenInterestMomentum>(period);
 }
 
 }  // namespace quorva::indicators

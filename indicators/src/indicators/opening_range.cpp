@@ -7,7 +7,6 @@
 
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class OpeningRange final : public BarSeries<OpeningRange> {
 
 }  // namespace
 
-Built make_opening_range(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OpeningRange>(p.count(0));
+Built make_opening_range(Count bars) {
+  QUORVA_CHECK(check_period(bars));
+  return make<OpeningRange>(bars);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -54,13 +53,13 @@ class OrderBookImbalanceFull final : public BookSeries<OrderBookImbalanceFull> {
 
 }  // namespace
 
-Built make_order_book_imbalance_top1(const Params&) { return make<OrderBookImbalanceTop1>(); }
+Built make_order_book_imbalance_top1() { return make<OrderBookImbalanceTop1>(); }
 
-Built make_order_book_imbalance_top_n(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OrderBookImbalanceTopN>(p.count(0));
+Built make_order_book_imbalance_top_n(Count depth) {
+  QUORVA_CHECK(check_period(depth));
+  return make<OrderBookImbalanceTopN>(depth);
 }
 
-Built make_order_book_imbalance_full(const Params&) { return make<OrderBookImbalanceFull>(); }
+Built make_order_book_imbalance_full() { return make<OrderBookImbalanceFull>(); }
 
 }  // namespace quorva::indicators

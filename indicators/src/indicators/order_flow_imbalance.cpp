@@ -4,7 +4,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window_sum.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,9 +45,9 @@ class OrderFlowImbalance final : public BookSeries<OrderFlowImbalance> {
 
 }  // namespace
 
-Built make_order_flow_imbalance(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<OrderFlowImbalance>(p.count(0));
+Built make_order_flow_imbalance(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<OrderFlowImbalance>(period);
 }
 
 }  // namespace quorva::indicators

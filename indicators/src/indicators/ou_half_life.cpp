@@ -5,7 +5,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,10 +45,10 @@ class OuHalfLife final : public PairSeries<OuHalfLife> {
 
 }  // namespace
 
-Built make_ou_half_life(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) return Err{IndicatorError::invalid_period("OU half-life needs period >= 3")};
-  return make<OuHalfLife>(p.count(0));
+Built make_ou_half_life(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) return Err{IndicatorError::invalid_period("OU half-life needs period >= 3")};
+  return make<OuHalfLife>(period);
 }
 
 }  // namespace quorva::indicators

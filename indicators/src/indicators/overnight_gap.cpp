@@ -5,7 +5,6 @@
 
 #include "core/civil_day.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,6 +42,6 @@ class OvernightGap final : public BarSeries<OvernightGap> {
 
 }  // namespace
 
-Built make_overnight_gap(const Params& p) { return make<OvernightGap>(p.i32(0)); }
+Built make_overnight_gap(I32 offset) { return make<OvernightGap>(offset); }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/trading_day.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,8 +51,8 @@ class OvernightIntradayReturn final : public BarSeries<OvernightIntradayReturn> 
 
 }  // namespace
 
-Built make_overnight_intraday_return(const Params& p) {
-  return make<OvernightIntradayReturn>(p.i32(0));
+Built make_overnight_intraday_return(I32 offset) {
+  return make<OvernightIntradayReturn>(offset);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // levels (prices or equity).
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class PainIndex final : public CloseSeries<PainIndex> {
 
 }  // namespace
 
-Built make_pain_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<PainIndex>(p.count(0));
+Built make_pain_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<PainIndex>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,16 +42,16 @@ class PairSpreadZScore final : public PairSeries<PairSpreadZScore> {
 
 }  // namespace
 
-Built make_pair_spread_z_score(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_pair_spread_z_score(Count beta_period, Count z_period) {
+  QUORVA_CHECK(check_period(beta_period));
+  if (beta_period < 2) {
     return Err{IndicatorError::invalid_period("pair spread z-score needs beta_period >= 2")};
   }
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) < 2) {
+  QUORVA_CHECK(check_period(z_period));
+  if (z_period < 2) {
     return Err{IndicatorError::invalid_period("pair spread z-score needs z_period >= 2")};
   }
-  return make<PairSpreadZScore>(p.count(0), p.count(1));
+  return make<PairSpreadZScore>(beta_period, z_period);
 }
 
 }  // namespace quorva::indicators

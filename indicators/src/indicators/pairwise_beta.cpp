@@ -4,7 +4,6 @@
 
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,12 +32,12 @@ class PairwiseBeta final : public PairSeries<PairwiseBeta> {
 
 }  // namespace
 
-Built make_pairwise_beta(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_pairwise_beta(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("pairwise beta needs period >= 2")};
   }
-  return make<PairwiseBeta>(p.count(0));
+  return make<PairwiseBeta>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/range_terms.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,9 +34,9 @@ class ParkinsonVolatility final : public BarSeries<ParkinsonVolatility> {
 
 }  // namespace
 
-Built make_parkinson_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ParkinsonVolatility>(p.count(0), p.count(1));
+Built make_parkinson_volatility(Count period, Count periods_per_year) {
+  QUORVA_CHECK(check_period(period));
+  return make<ParkinsonVolatility>(period, periods_per_year);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // the reference, clamped to [-1, 1]; 0 when either series is constant.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,12 +24,12 @@ class PearsonCorrelation final : public PairSeries<PearsonCorrelation> {
 
 }  // namespace
 
-Built make_pearson_correlation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_pearson_correlation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("pearson correlation needs period >= 2")};
   }
-  return make<PearsonCorrelation>(p.count(0));
+  return make<PearsonCorrelation>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,6 +19,6 @@ class PercentAboveMa final : public SectionSeries<PercentAboveMa> {
 
 }  // namespace
 
-Built make_percent_above_ma(const Params&) { return make<PercentAboveMa>(); }
+Built make_percent_above_ma() { return make<PercentAboveMa>(); }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // the last `period` closes: (x - lower) / (upper - lower), 0.5 when the bands coincide.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,10 +30,10 @@ class PercentB final : public CloseSeries<PercentB> {
 
 }  // namespace
 
-Built make_percent_b(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<PercentB>(p.count(0), p.real(1));
+Built make_percent_b(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<PercentB>(period, k);
 }
 
 }  // namespace quorva::indicators

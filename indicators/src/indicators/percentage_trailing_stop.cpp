@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -47,10 +46,10 @@ class PercentageTrailingStop final : public CloseSeries<PercentageTrailingStop> 
 
 }  // namespace
 
-Built make_percentage_trailing_stop(const Params& p) {
+Built make_percentage_trailing_stop(Real percent) {
   // A percentage of 0 or below would put the stop on the wrong side of price.
-  QUORVA_CHECK(check_multiplier(p.real(0)));
-  return make<PercentageTrailingStop>(p.real(0));
+  QUORVA_CHECK(check_multiplier(percent));
+  return make<PercentageTrailingStop>(percent);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // PerpetualPremiumIndex: the premium of the mark price over the index, (mark - index) / index.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class PerpetualPremiumIndex final : public DerivsSeries<PerpetualPremiumIndex> {
 
 }  // namespace
 
-Built make_perpetual_premium_index(const Params&) { return make<PerpetualPremiumIndex>(); }
+Built make_perpetual_premium_index() { return make<PerpetualPremiumIndex>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,9 +30,9 @@ class Pgo final : public BarSeries<Pgo> {
 
 }  // namespace
 
-Built make_pgo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Pgo>(p.count(0));
+Built make_pgo(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Pgo>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class Pin final : public PerTrade<Pin> {
 
 }  // namespace
 
-Built make_pin(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Pin>(p.count(0));
+Built make_pin(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Pin>(period);
 }
 
 }  // namespace quorva::indicators

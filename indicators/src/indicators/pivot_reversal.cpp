@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -65,12 +64,12 @@ class PivotReversal final : public BarSeries<PivotReversal> {
 
 }  // namespace
 
-Built make_pivot_reversal(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
+Built make_pivot_reversal(Count left_bars, Count right_bars) {
+  QUORVA_CHECK(check_period(left_bars));
+  QUORVA_CHECK(check_period(right_bars));
   // The window holds left + right + 1 bars; that length obeys the window bound too.
-  if (p.count(0) + p.count(1) >= MAX_PERIOD) return Err{IndicatorError::max_period()};
-  return make<PivotReversal>(p.count(0), p.count(1));
+  if (left_bars + right_bars >= MAX_PERIOD) return Err{IndicatorError::max_period()};
+  return make<PivotReversal>(left_bars, right_bars);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // input and continues as ema = fma(alpha, x, (1 - alpha) * ema).
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,13 +34,13 @@ class Pmo final : public CloseSeries<Pmo> {
 
 }  // namespace
 
-Built make_pmo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) < 2 || p.count(1) < 2)
+Built make_pmo(Count first_smoothing, Count second_smoothing) {
+  QUORVA_CHECK(check_period(first_smoothing));
+  QUORVA_CHECK(check_period(second_smoothing));
+  if (first_smoothing < 2 || second_smoothing < 2)
     return Err{IndicatorError::invalid_period("PMO smoothing periods must be >= 2")};
-  const double a1 = 2.0 / static_cast<double>(p.count(0));
-  const double a2 = 2.0 / static_cast<double>(p.count(1));
+  const double a1 = 2.0 / static_cast<double>(first_smoothing);
+  const double a2 = 2.0 / static_cast<double>(second_smoothing);
   if (!(a1 > 0.0 && a1 <= 1.0) || !(a2 > 0.0 && a2 <= 1.0))
     return Err{IndicatorError::invalid_period("alpha must be in (0.0, 1.0]")};
   return make<Pmo>(a1, a2);

@@ -9,7 +9,6 @@
 #include "core/smoothing.hpp"
 #include "core/sum_ring.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -50,10 +49,10 @@ class PolarizedFractalEfficiency final : public CloseSeries<PolarizedFractalEffi
 
 }  // namespace
 
-Built make_polarized_fractal_efficiency(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<PolarizedFractalEfficiency>(p.count(0), p.count(1));
+Built make_polarized_fractal_efficiency(Count period, Count smoothing) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(smoothing));
+  return make<PolarizedFractalEfficiency>(period, smoothing);
 }
 
 }  // namespace quorva::indicators

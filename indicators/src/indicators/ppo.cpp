@@ -3,7 +3,6 @@
 #include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,12 +27,12 @@ class Ppo final : public CloseSeries<Ppo> {
 
 }  // namespace
 
-Built make_ppo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (!(p.count(0) < p.count(1)))
+Built make_ppo(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (!(fast < slow))
     return Err{IndicatorError::invalid_period("PPO fast period must be < slow period")};
-  return make<Ppo>(p.count(0), p.count(1));
+  return make<Ppo>(fast, slow);
 }
 
 }  // namespace quorva::indicators

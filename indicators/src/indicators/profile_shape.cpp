@@ -7,7 +7,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,11 +41,11 @@ class ProfileShape final : public BarSeries<ProfileShape> {
 }  // namespace
 
 // bins sizes a buffer too: above MAX_PERIOD it is rejected with the common message.
-Built make_profile_shape(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) < 3) return Err{IndicatorError::invalid_period("profile shape needs bins >= 3")};
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<ProfileShape>(p.count(0), p.count(1));
+Built make_profile_shape(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  if (bins < 3) return Err{IndicatorError::invalid_period("profile shape needs bins >= 3")};
+  QUORVA_CHECK(check_period(bins));
+  return make<ProfileShape>(period, bins);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,9 +29,9 @@ class ProfitFactor final : public CloseSeries<ProfitFactor> {
 
 }  // namespace
 
-Built make_profit_factor(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ProfitFactor>(p.count(0));
+Built make_profit_factor(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ProfitFactor>(period);
 }
 
 }  // namespace quorva::indicators

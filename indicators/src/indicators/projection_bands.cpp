@@ -6,7 +6,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/window_line.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,11 +50,11 @@ class ProjectionBands final : public BarSeries<ProjectionBands> {
 
 }  // namespace
 
-Built make_projection_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2)
+Built make_projection_bands(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2)
     return Err{IndicatorError::invalid_period("projection bands need period >= 2")};
-  return make<ProjectionBands>(p.count(0));
+  return make<ProjectionBands>(period);
 }
 
 }  // namespace quorva::indicators

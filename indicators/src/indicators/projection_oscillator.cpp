@@ -8,7 +8,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -65,9 +64,9 @@ class ProjectionOscillator final : public BarSeries<ProjectionOscillator> {
 
 }  // namespace
 
-Built make_projection_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ProjectionOscillator>(p.count(0));
+Built make_projection_oscillator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ProjectionOscillator>(period);
 }
 
 }  // namespace quorva::indicators

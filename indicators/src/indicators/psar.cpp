@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -79,13 +78,13 @@ class Psar final : public BarSeries<Psar> {
 
 }  // namespace
 
-Built make_psar(const Params& p) {
-  QUORVA_CHECK(check_multiplier(p.real(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  if (p.real(0) > p.real(2))
+Built make_psar(Real start, Real step, Real maximum) {
+  QUORVA_CHECK(check_multiplier(start));
+  QUORVA_CHECK(check_multiplier(step));
+  QUORVA_CHECK(check_multiplier(maximum));
+  if (start > maximum)
     return Err{IndicatorError::invalid_period("af_start must be <= af_max")};
-  return make<Psar>(p.real(0), p.real(1), p.real(2));
+  return make<Psar>(start, step, maximum);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Pvi (positive volume index): 1000 on the first valid bar; afterwards, when c1 != 0 and the volume
 // rises (v > vp), index = index + index x (c - c1) / c1, otherwise the index is unchanged.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,6 +27,6 @@ class Pvi final : public BarSeries<Pvi> {
 
 }  // namespace
 
-Built make_pvi(const Params&) { return make<Pvi>(); }
+Built make_pvi() { return make<Pvi>(); }
 
 }  // namespace quorva::indicators

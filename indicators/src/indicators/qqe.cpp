@@ -11,7 +11,6 @@
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -89,11 +88,11 @@ class Qqe final : public CloseSeries<Qqe> {
 
 }  // namespace
 
-Built make_qqe(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  return make<Qqe>(p.count(0), p.count(1), p.real(2));
+Built make_qqe(Count period, Count smoothing, Real factor) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(smoothing));
+  QUORVA_CHECK(check_multiplier(factor));
+  return make<Qqe>(period, smoothing, factor);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Qstick: the simple average of close minus open over `period` bars.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,9 +19,9 @@ class Qstick final : public BarSeries<Qstick> {
 
 }  // namespace
 
-Built make_qstick(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Qstick>(p.count(0));
+Built make_qstick(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Qstick>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class QuartileBands final : public CloseSeries<QuartileBands> {
 
 }  // namespace
 
-Built make_quartile_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<QuartileBands>(p.count(0));
+Built make_quartile_bands(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<QuartileBands>(period);
 }
 
 }  // namespace quorva::indicators

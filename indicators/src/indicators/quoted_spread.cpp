@@ -1,7 +1,6 @@
 // QuotedSpread: the best-quote spread in basis points of the mid, (Pa - Pb) / mid * 10000.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -20,6 +19,6 @@ class QuotedSpread final : public BookSeries<QuotedSpread> {
 
 }  // namespace
 
-Built make_quoted_spread(const Params&) { return make<QuotedSpread>(); }
+Built make_quoted_spread() { return make<QuotedSpread>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,10 +36,10 @@ class RSquared final : public CloseSeries<RSquared> {
 
 }  // namespace
 
-Built make_r_squared(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("R² needs period >= 2")};
-  return make<RSquared>(p.count(0));
+Built make_r_squared(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("R² needs period >= 2")};
+  return make<RSquared>(period);
 }
 
 }  // namespace quorva::indicators

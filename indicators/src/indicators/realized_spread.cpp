@@ -5,7 +5,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -43,9 +42,9 @@ class RealizedSpread final : public Evaluator {
 
 }  // namespace
 
-Built make_realized_spread(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RealizedSpread>(p.count(0));
+Built make_realized_spread(Count horizon) {
+  QUORVA_CHECK(check_period(horizon));
+  return make<RealizedSpread>(horizon);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class RealizedVolatility final : public CloseSeries<RealizedVolatility> {
 
 }  // namespace
 
-Built make_realized_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RealizedVolatility>(p.count(0));
+Built make_realized_volatility(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<RealizedVolatility>(period);
 }
 
 }  // namespace quorva::indicators

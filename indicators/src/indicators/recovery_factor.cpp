@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,6 +35,6 @@ class RecoveryFactor final : public CloseSeries<RecoveryFactor> {
 
 }  // namespace
 
-Built make_recovery_factor(const Params&) { return make<RecoveryFactor>(); }
+Built make_recovery_factor() { return make<RecoveryFactor>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // RectangleRange: two highs level within 3 % and two lows level within 3 %; -1 when the range
 // ends on a swing high, +1 when it ends on a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -18,6 +17,6 @@ class RectangleRange final : public SwingPattern<RectangleRange, 4> {
 
 }  // namespace
 
-Built make_rectangle_range(const Params&) { return make<RectangleRange>(); }
+Built make_rectangle_range() { return make<RectangleRange>(); }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -45,9 +44,9 @@ class Reflex final : public CloseSeries<Reflex> {
 
 }  // namespace
 
-Built make_reflex(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Reflex>(p.count(0));
+Built make_reflex(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Reflex>(period);
 }
 
 }  // namespace quorva::indicators

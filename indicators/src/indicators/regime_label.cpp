@@ -8,7 +8,6 @@
 #include "core/log_return_state.hpp"
 #include "core/quantile.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,16 +43,16 @@ class RegimeLabel final : public CloseSeries<RegimeLabel> {
 
 }  // namespace
 
-Built make_regime_label(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_regime_label(Count vol_period, Count lookback) {
+  QUORVA_CHECK(check_period(vol_period));
+  if (vol_period < 2) {
     return Err{IndicatorError::invalid_period("regime label needs vol_period >= 2")};
   }
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) < 2) {
+  QUORVA_CHECK(check_period(lookback));
+  if (lookback < 2) {
     return Err{IndicatorError::invalid_period("regime label needs lookback >= 2")};
   }
-  return make<RegimeLabel>(p.count(0), p.count(1));
+  return make<RegimeLabel>(vol_period, lookback);
 }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 #include "core/pair_series.hpp"
 #include "core/rsi_state.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -45,10 +44,10 @@ class RelativeStrengthAB final : public PairSeries<RelativeStrengthAB> {
 
 }  // namespace
 
-Built make_relative_strength_ab(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<RelativeStrengthAB>(p.count(0), p.count(1));
+Built make_relative_strength_ab(Count ma_period, Count rsi_period) {
+  QUORVA_CHECK(check_period(ma_period));
+  QUORVA_CHECK(check_period(rsi_period));
+  return make<RelativeStrengthAB>(ma_period, rsi_period);
 }
 
 }  // namespace quorva::indicators

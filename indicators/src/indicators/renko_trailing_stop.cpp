@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -48,9 +47,9 @@ class RenkoTrailingStop final : public CloseSeries<RenkoTrailingStop> {
 
 }  // namespace
 
-Built make_renko_trailing_stop(const Params& p) {
-  QUORVA_CHECK(check_multiplier(p.real(0)));
-  return make<RenkoTrailingStop>(p.real(0));
+Built make_renko_trailing_stop(Real brick_size) {
+  QUORVA_CHECK(check_multiplier(brick_size));
+  return make<RenkoTrailingStop>(brick_size);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,10 +28,10 @@ class Rmi final : public CloseSeries<Rmi> {
 
 }  // namespace
 
-Built make_rmi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Rmi>(p.count(0), p.count(1));
+Built make_rmi(Count period, Count momentum) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(momentum));
+  return make<Rmi>(period, momentum);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // change, a fractional change, a ratio and a ratio times 100. A base close of 0 gives 0.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -71,24 +70,24 @@ class Rocr100 final : public RocBase<Rocr100> {
 
 }  // namespace
 
-Built make_roc(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Roc>(p.count(0));
+Built make_roc(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Roc>(period);
 }
 
-Built make_rocp(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rocp>(p.count(0));
+Built make_rocp(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Rocp>(period);
 }
 
-Built make_rocr(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rocr>(p.count(0));
+Built make_rocr(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Rocr>(period);
 }
 
-Built make_rocr100(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rocr100>(p.count(0));
+Built make_rocr100(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Rocr100>(period);
 }
 
 }  // namespace quorva::indicators

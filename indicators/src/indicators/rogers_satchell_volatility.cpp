@@ -7,7 +7,6 @@
 #include "core/range_terms.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class RogersSatchellVolatility final : public BarSeries<RogersSatchellVolatility
 
 }  // namespace
 
-Built make_rogers_satchell_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RogersSatchellVolatility>(p.count(0), p.count(1));
+Built make_rogers_satchell_volatility(Count period, Count periods_per_year) {
+  QUORVA_CHECK(check_period(period));
+  return make<RogersSatchellVolatility>(period, periods_per_year);
 }
 
 }  // namespace quorva::indicators

@@ -8,7 +8,6 @@
 #include "core/scratch.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,10 +48,10 @@ class RollMeasure final : public PerTrade<RollMeasure> {
 
 }  // namespace
 
-Built make_roll_measure(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) return Err{IndicatorError::invalid_period("Roll measure needs period >= 3")};
-  return make<RollMeasure>(p.count(0));
+Built make_roll_measure(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) return Err{IndicatorError::invalid_period("Roll measure needs period >= 3")};
+  return make<RollMeasure>(period);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 // records the closes.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,12 +28,12 @@ class RollingCorrelation final : public PairSeries<RollingCorrelation> {
 
 }  // namespace
 
-Built make_rolling_correlation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_rolling_correlation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("rolling correlation needs period >= 2")};
   }
-  return make<RollingCorrelation>(p.count(0));
+  return make<RollingCorrelation>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // the reference. The first accepted step only records the closes.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,12 +27,12 @@ class RollingCovariance final : public PairSeries<RollingCovariance> {
 
 }  // namespace
 
-Built make_rolling_covariance(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_rolling_covariance(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("rolling covariance needs period >= 2")};
   }
-  return make<RollingCovariance>(p.count(0));
+  return make<RollingCovariance>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/quantile.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,9 +28,9 @@ class RollingIqr final : public CloseSeries<RollingIqr> {
 
 }  // namespace
 
-Built make_rolling_iqr(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RollingIqr>(p.count(0));
+Built make_rolling_iqr(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<RollingIqr>(period);
 }
 
 }  // namespace quorva::indicators

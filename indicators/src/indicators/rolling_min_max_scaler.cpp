@@ -2,7 +2,6 @@
 // (x - min) / (max - min), or 0.5 when the range is empty.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,12 +32,12 @@ class RollingMinMaxScaler final : public CloseSeries<RollingMinMaxScaler> {
 
 }  // namespace
 
-Built make_rolling_min_max_scaler(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_rolling_min_max_scaler(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("min-max scaler needs period >= 2")};
   }
-  return make<RollingMinMaxScaler>(p.count(0));
+  return make<RollingMinMaxScaler>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // included): (count below + half the count equal) / n * 100.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class RollingPercentileRank final : public CloseSeries<RollingPercentileRank> {
 
 }  // namespace
 
-Built make_rolling_percentile_rank(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RollingPercentileRank>(p.count(0));
+Built make_rolling_percentile_rank(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<RollingPercentileRank>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/quantile.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,14 +30,13 @@ class RollingQuantile final : public CloseSeries<RollingQuantile> {
 
 }  // namespace
 
-Built make_rolling_quantile(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double q = p.real(1);
+Built make_rolling_quantile(Count period, Real q) {
+  QUORVA_CHECK(check_period(period));
   if (!std::isfinite(q) || !(q >= 0.0 && q <= 1.0)) {
     return Err{
         IndicatorError::invalid_parameter("rolling quantile must be a finite value in [0.0, 1.0]")};
   }
-  return make<RollingQuantile>(p.count(0), q);
+  return make<RollingQuantile>(period, q);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
 #include "core/vwma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class RollingVwap final : public BarSeries<RollingVwap> {
 
 }  // namespace
 
-Built make_rolling_vwap(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<RollingVwap>(p.count(0));
+Built make_rolling_vwap(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<RollingVwap>(period);
 }
 
 }  // namespace quorva::indicators

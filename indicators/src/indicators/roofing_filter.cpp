@@ -4,7 +4,6 @@
 #include "core/highpass_state.hpp"
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,13 +23,13 @@ class RoofingFilter final : public CloseSeries<RoofingFilter> {
 
 }  // namespace
 
-Built make_roofing_filter(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) >= p.count(0)) {
+Built make_roofing_filter(Count hp_period, Count lp_period) {
+  QUORVA_CHECK(check_period(hp_period));
+  QUORVA_CHECK(check_period(lp_period));
+  if (lp_period >= hp_period) {
     return Err{IndicatorError::invalid_period("lp_period must be strictly less than hp_period")};
   }
-  return make<RoofingFilter>(p.count(0), p.count(1));
+  return make<RoofingFilter>(hp_period, lp_period);
 }
 
 }  // namespace quorva::indicators

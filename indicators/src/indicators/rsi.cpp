@@ -1,7 +1,6 @@
 // Rsi: Wilder's relative strength index.
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class Rsi final : public CloseSeries<Rsi> {
 
 }  // namespace
 
-Built make_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rsi>(p.count(0));
+Built make_rsi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Rsi>(period);
 }
 
 }  // namespace quorva::indicators

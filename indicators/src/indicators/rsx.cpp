@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -62,9 +61,9 @@ class Rsx final : public CloseSeries<Rsx> {
 
 }  // namespace
 
-Built make_rsx(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rsx>(p.count(0));
+Built make_rsx(Count length) {
+  QUORVA_CHECK(check_period(length));
+  return make<Rsx>(length);
 }
 
 }  // namespace quorva::indicators

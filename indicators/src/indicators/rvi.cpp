@@ -2,7 +2,6 @@
 // bars; while the range sum is not positive the previous value is repeated.
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class Rvi final : public BarSeries<Rvi> {
 
 }  // namespace
 
-Built make_rvi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Rvi>(p.count(0));
+Built make_rvi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Rvi>(period);
 }
 
 }  // namespace quorva::indicators

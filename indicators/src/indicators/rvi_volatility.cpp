@@ -5,7 +5,6 @@
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,10 +37,10 @@ class RviVolatility final : public CloseSeries<RviVolatility> {
 
 }  // namespace
 
-Built make_rvi_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("RVI period must be >= 2")};
-  return make<RviVolatility>(p.count(0));
+Built make_rvi_volatility(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("RVI period must be >= 2")};
+  return make<RviVolatility>(period);
 }
 
 }  // namespace quorva::indicators

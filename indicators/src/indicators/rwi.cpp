@@ -10,7 +10,6 @@
 #include "core/series.hpp"
 #include "core/true_range.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,10 +54,10 @@ class Rwi final : public BarSeries<Rwi> {
 
 }  // namespace
 
-Built make_rwi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("RWI requires period >= 2")};
-  return make<Rwi>(p.count(0));
+Built make_rwi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("RWI requires period >= 2")};
+  return make<Rwi>(period);
 }
 
 }  // namespace quorva::indicators

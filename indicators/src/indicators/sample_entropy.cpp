@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -59,18 +58,18 @@ class SampleEntropy final : public CloseSeries<SampleEntropy> {
 
 }  // namespace
 
-Built make_sample_entropy(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const std::uint64_t n = p.count(0);
-  if (n < 2 || n - 2 < p.count(1)) {
+Built make_sample_entropy(Count period, Count m, Real r_factor) {
+  QUORVA_CHECK(check_period(period));
+  const std::uint64_t n = period;
+  if (n < 2 || n - 2 < m) {
     return Err{IndicatorError::invalid_period("sample entropy needs period >= m + 2")};
   }
-  const double r = p.real(2);
+  const double r = r_factor;
   if (!std::isfinite(r) || !(r > 0.0)) {
     return Err{IndicatorError::invalid_parameter(
         "sample entropy r_factor must be finite and positive")};
   }
-  return make<SampleEntropy>(n, p.count(1), r);
+  return make<SampleEntropy>(n, m, r);
 }
 
 }  // namespace quorva::indicators

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -99,16 +98,24 @@ class SarExt final : public BarSeries<SarExt> {
 
 }  // namespace
 
-Built make_sar_ext(const Params& p) {
-  if (p.real(1) < 0.0) {
+Built make_sar_ext(Real start_value, Real offset_on_reverse, Real acceleration_init_long,
+                   Real acceleration_long, Real acceleration_max_long, Real acceleration_init_short,
+                   Real acceleration_short, Real acceleration_max_short) {
+  if (offset_on_reverse < 0.0) {
     return Err{IndicatorError::invalid_parameter("offset on reverse must be >= 0")};
   }
-  for (std::size_t i = 2; i < 8; ++i) QUORVA_CHECK(check_multiplier(p.real(i)));
-  if (p.real(2) > p.real(4) || p.real(5) > p.real(7)) {
+  for (Real a : {acceleration_init_long, acceleration_long, acceleration_max_long,
+                 acceleration_init_short, acceleration_short, acceleration_max_short}) {
+    QUORVA_CHECK(check_multiplier(a));
+  }
+  if (acceleration_init_long > acceleration_max_long ||
+      acceleration_init_short > acceleration_max_short) {
     return Err{IndicatorError::invalid_period("acceleration init must be <= max")};
   }
-  return make<SarExt>(p.real(0), p.real(1), Acceleration{p.real(2), p.real(3), p.real(4)},
-                      Acceleration{p.real(5), p.real(6), p.real(7)});
+  return make<SarExt>(
+      start_value, offset_on_reverse,
+      Acceleration{acceleration_init_long, acceleration_long, acceleration_max_long},
+      Acceleration{acceleration_init_short, acceleration_short, acceleration_max_short});
 }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/civil_day.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,6 +52,6 @@ class SeasonalZScore final : public BarSeries<SeasonalZScore> {
 
 }  // namespace
 
-Built make_seasonal_z_score(const Params& p) { return make<SeasonalZScore>(p.i32(0)); }
+Built make_seasonal_z_score(I32 offset) { return make<SeasonalZScore>(offset); }
 
 }  // namespace quorva::indicators

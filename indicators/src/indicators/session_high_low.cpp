@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/trading_day.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,6 +43,6 @@ class SessionHighLow final : public BarSeries<SessionHighLow> {
 
 }  // namespace
 
-Built make_session_high_low(const Params& p) { return make<SessionHighLow>(p.i32(0)); }
+Built make_session_high_low(I32 offset) { return make<SessionHighLow>(offset); }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/trading_day.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,6 +52,6 @@ class SessionRange final : public BarSeries<SessionRange> {
 
 }  // namespace
 
-Built make_session_range(const Params& p) { return make<SessionRange>(p.i32(0)); }
+Built make_session_range(I32 offset) { return make<SessionRange>(offset); }
 
 }  // namespace quorva::indicators

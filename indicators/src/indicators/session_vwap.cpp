@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,6 +50,6 @@ class SessionVwap final : public BarSeries<SessionVwap> {
 
 }  // namespace
 
-Built make_session_vwap(const Params& p) { return make<SessionVwap>(p.i32(0)); }
+Built make_session_vwap(I32 offset) { return make<SessionVwap>(offset); }
 
 }  // namespace quorva::indicators

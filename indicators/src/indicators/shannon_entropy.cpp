@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -60,11 +59,11 @@ class ShannonEntropy final : public CloseSeries<ShannonEntropy> {
 
 }  // namespace
 
-Built make_shannon_entropy(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) < 2) return Err{IndicatorError::invalid_period("Shannon entropy needs bins >= 2")};
-  return make<ShannonEntropy>(p.count(0), p.count(1));
+Built make_shannon_entropy(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  if (bins < 2) return Err{IndicatorError::invalid_period("Shannon entropy needs bins >= 2")};
+  return make<ShannonEntropy>(period, bins);
 }
 
 }  // namespace quorva::indicators

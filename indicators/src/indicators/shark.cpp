@@ -2,7 +2,6 @@
 // |CD/BC| 0.382-0.886 and |AD/XA| 0.886-1.13 (bounds inclusive, tested in this order);
 // bullish when D is a swing low.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class Shark final : public SwingPattern<Shark, 5> {
 
 }  // namespace
 
-Built make_shark(const Params&) { return make<Shark>(); }
+Built make_shark() { return make<Shark>(); }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,10 +41,10 @@ class SharpeRatio final : public CloseSeries<SharpeRatio> {
 
 }  // namespace
 
-Built make_sharpe_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("sharpe ratio needs period >= 2")};
-  return make<SharpeRatio>(p.count(0), p.real(1));
+Built make_sharpe_ratio(Count period, Real risk_free) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("sharpe ratio needs period >= 2")};
+  return make<SharpeRatio>(period, risk_free);
 }
 
 }  // namespace quorva::indicators

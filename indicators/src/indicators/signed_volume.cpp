@@ -1,7 +1,6 @@
 // SignedVolume: the size of the step's last trade, negated for a sell.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -15,6 +14,6 @@ class SignedVolume final : public PerTrade<SignedVolume> {
 
 }  // namespace
 
-Built make_signed_volume(const Params&) { return make<SignedVolume>(); }
+Built make_signed_volume() { return make<SignedVolume>(); }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/homodyne_cycle.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -51,6 +50,6 @@ class SineWave final : public CloseSeries<SineWave> {
 
 }  // namespace
 
-Built make_sine_wave(const Params&) { return make<SineWave>(); }
+Built make_sine_wave() { return make<SineWave>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -47,9 +46,9 @@ class SineWeightedMa final : public CloseSeries<SineWeightedMa> {
 
 }  // namespace
 
-Built make_sine_weighted_ma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<SineWeightedMa>(p.count(0));
+Built make_sine_weighted_ma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<SineWeightedMa>(period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,10 +35,10 @@ class SinglePrints final : public BarSeries<SinglePrints> {
 }  // namespace
 
 // period and bins size buffers: above MAX_PERIOD they are rejected with the common message.
-Built make_single_prints(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<SinglePrints>(p.count(0), p.count(1));
+Built make_single_prints(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  return make<SinglePrints>(period, bins);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/higher_moments.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,10 +29,10 @@ class Skewness final : public CloseSeries<Skewness> {
 
 }  // namespace
 
-Built make_skewness(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) return Err{IndicatorError::invalid_period("skewness needs period >= 3")};
-  return make<Skewness>(p.count(0));
+Built make_skewness(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) return Err{IndicatorError::invalid_period("skewness needs period >= 3")};
+  return make<Skewness>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Sma: the simple moving average of the last `period` closes.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,9 +22,9 @@ class Sma final : public CloseSeries<Sma> {
 
 }  // namespace
 
-Built make_sma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Sma>(p.count(0));
+Built make_sma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Sma>(period);
 }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -55,11 +54,11 @@ class Smi final : public BarSeries<Smi> {
 
 }  // namespace
 
-Built make_smi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<Smi>(p.count(0), p.count(1), p.count(2));
+Built make_smi(Count range_period, Count first_smoothing, Count second_smoothing) {
+  QUORVA_CHECK(check_period(range_period));
+  QUORVA_CHECK(check_period(first_smoothing));
+  QUORVA_CHECK(check_period(second_smoothing));
+  return make<Smi>(range_period, first_smoothing, second_smoothing);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Smma: the smoothed (running) moving average. Seeded with the mean of the first n closes;
 // afterwards value = (value * (n - 1) + x) / n in plain arithmetic.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class Smma final : public CloseSeries<Smma> {
 
 }  // namespace
 
-Built make_smma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Smma>(p.count(0));
+Built make_smma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Smma>(period);
 }
 
 }  // namespace quorva::indicators

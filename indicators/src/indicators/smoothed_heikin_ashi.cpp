@@ -9,7 +9,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -48,9 +47,9 @@ class SmoothedHeikinAshi final : public BarSeries<SmoothedHeikinAshi> {
 
 }  // namespace
 
-Built make_smoothed_heikin_ashi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<SmoothedHeikinAshi>(p.count(0));
+Built make_smoothed_heikin_ashi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<SmoothedHeikinAshi>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // sqrt(sum over r < target of (r - target)^2 / n); 0 when there is no downside.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,10 +34,10 @@ class SortinoRatio final : public CloseSeries<SortinoRatio> {
 
 }  // namespace
 
-Built make_sortino_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("sortino ratio needs period >= 2")};
-  return make<SortinoRatio>(p.count(0), p.real(1));
+Built make_sortino_ratio(Count period, Real target) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("sortino ratio needs period >= 2")};
+  return make<SortinoRatio>(period, target);
 }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 #include "core/pair_series.hpp"
 #include "core/scratch.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -100,12 +99,12 @@ class SpearmanCorrelation final : public PairSeries<SpearmanCorrelation> {
 
 }  // namespace
 
-Built make_spearman_correlation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_spearman_correlation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("spearman correlation needs period >= 2")};
   }
-  return make<SpearmanCorrelation>(p.count(0));
+  return make<SpearmanCorrelation>(period);
 }
 
 }  // namespace quorva::indicators

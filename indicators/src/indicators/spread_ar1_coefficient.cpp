@@ -5,7 +5,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,12 +43,12 @@ class SpreadAr1Coefficient final : public PairSeries<SpreadAr1Coefficient> {
 
 }  // namespace
 
-Built make_spread_ar1_coefficient(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) {
+Built make_spread_ar1_coefficient(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) {
     return Err{IndicatorError::invalid_period("AR(1) spread coefficient needs period >= 3")};
   }
-  return make<SpreadAr1Coefficient>(p.count(0));
+  return make<SpreadAr1Coefficient>(period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 
 #include "core/pair_series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,16 +41,16 @@ class SpreadBollingerBands final : public PairSeries<SpreadBollingerBands> {
 
 }  // namespace
 
-Built make_spread_bollinger_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_spread_bollinger_bands(Count period, Real num_std) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("spread bollinger bands needs period >= 2")};
   }
-  const double k = p.real(1);
+  const double k = num_std;
   if (!std::isfinite(k) || !(k > 0.0)) {
     return Err{IndicatorError::invalid_parameter("spread bollinger bands needs num_std > 0")};
   }
-  return make<SpreadBollingerBands>(p.count(0), k);
+  return make<SpreadBollingerBands>(period, k);
 }
 
 }  // namespace quorva::indicators

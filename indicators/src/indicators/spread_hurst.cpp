@@ -9,7 +9,6 @@
 #include "core/pair_series.hpp"
 #include "core/scratch.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -67,10 +66,10 @@ class SpreadHurst final : public PairSeries<SpreadHurst> {
 
 }  // namespace
 
-Built make_spread_hurst(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 8) return Err{IndicatorError::invalid_period("spread Hurst needs period >= 8")};
-  return make<SpreadHurst>(p.count(0));
+Built make_spread_hurst(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 8) return Err{IndicatorError::invalid_period("spread Hurst needs period >= 8")};
+  return make<SpreadHurst>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,12 +27,12 @@ class StandardError final : public CloseSeries<StandardError> {
 
 }  // namespace
 
-Built make_standard_error(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) {
+Built make_standard_error(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) {
     return Err{IndicatorError::invalid_period("standard error needs period >= 3")};
   }
-  return make<StandardError>(p.count(0));
+  return make<StandardError>(period);
 }
 
 }  // namespace quorva::indicators

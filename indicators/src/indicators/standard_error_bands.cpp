@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window_line.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,13 +39,13 @@ class StandardErrorBands final : public CloseSeries<StandardErrorBands> {
 
 }  // namespace
 
-Built make_standard_error_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 3) {
+Built make_standard_error_bands(Count period, Real k) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 3) {
     return Err{IndicatorError::invalid_period("standard error bands need period >= 3")};
   }
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<StandardErrorBands>(p.count(0), p.real(1));
+  QUORVA_CHECK(check_multiplier(k));
+  return make<StandardErrorBands>(period, k);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,11 +38,11 @@ class StarcBands final : public BarSeries<StarcBands> {
 
 }  // namespace
 
-Built make_starc_bands(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  return make<StarcBands>(p.count(0), p.count(1), p.real(2));
+Built make_starc_bands(Count sma_period, Count atr_period, Real multiplier) {
+  QUORVA_CHECK(check_period(sma_period));
+  QUORVA_CHECK(check_period(atr_period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<StarcBands>(sma_period, atr_period, multiplier);
 }
 
 }  // namespace quorva::indicators

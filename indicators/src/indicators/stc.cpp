@@ -7,7 +7,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -72,16 +71,15 @@ class Stc final : public CloseSeries<Stc> {
 
 }  // namespace
 
-Built make_stc(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  if (!(p.count(0) < p.count(1)))
+Built make_stc(Count fast, Count slow, Count cycle, Real factor) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(cycle));
+  if (!(fast < slow))
     return Err{IndicatorError::invalid_period("STC fast period must be strictly less than slow")};
-  const double factor = p.real(3);
   if (!std::isfinite(factor) || !(factor > 0.0 && factor <= 1.0))
     return Err{IndicatorError::invalid_period("STC factor must be a finite value in (0, 1]")};
-  return make<Stc>(p.count(0), p.count(1), p.count(2), factor);
+  return make<Stc>(fast, slow, cycle, factor);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // StdDev: the population standard deviation of the last `period` closes.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class StdDev final : public CloseSeries<StdDev> {
 
 }  // namespace
 
-Built make_std_dev(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<StdDev>(p.count(0));
+Built make_std_dev(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<StdDev>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,9 +48,9 @@ class StepTrailingStop final : public CloseSeries<StepTrailingStop> {
 
 }  // namespace
 
-Built make_step_trailing_stop(const Params& p) {
-  QUORVA_CHECK(check_multiplier(p.real(0)));
-  return make<StepTrailingStop>(p.real(0));
+Built make_step_trailing_stop(Real step) {
+  QUORVA_CHECK(check_multiplier(step));
+  return make<StepTrailingStop>(step);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // (one drawdown per return, compounded equity from 1, running peak from 1); 0 without a drawdown.
 #include "core/drawdown.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,12 +33,12 @@ class SterlingRatio final : public CloseSeries<SterlingRatio> {
 
 }  // namespace
 
-Built make_sterling_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_sterling_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("sterling ratio needs period >= 2")};
   }
-  return make<SterlingRatio>(p.count(0));
+  return make<SterlingRatio>(period);
 }
 
 }  // namespace quorva::indicators

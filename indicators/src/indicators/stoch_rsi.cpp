@@ -4,7 +4,6 @@
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,10 +38,10 @@ class StochRsi final : public CloseSeries<StochRsi> {
 
 }  // namespace
 
-Built make_stoch_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<StochRsi>(p.count(0), p.count(1));
+Built make_stoch_rsi(Count rsi_period, Count stoch_period) {
+  QUORVA_CHECK(check_period(rsi_period));
+  QUORVA_CHECK(check_period(stoch_period));
+  return make<StochRsi>(rsi_period, stoch_period);
 }
 
 }  // namespace quorva::indicators

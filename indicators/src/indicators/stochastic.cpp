@@ -7,7 +7,6 @@
 #include "core/series.hpp"
 #include "core/sliding_extremes.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -74,10 +73,10 @@ class Stochastic final : public BarSeries<Stochastic> {
 }  // namespace
 
 // The look-back sizes the extreme queues, so it follows the common period rules as well.
-Built make_stochastic(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Stochastic>(p.count(0), p.count(1));
+Built make_stochastic(Count period, Count smoothing) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(smoothing));
+  return make<Stochastic>(period, smoothing);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/cci_state.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,9 +38,9 @@ class StochasticCci final : public BarSeries<StochasticCci> {
 
 }  // namespace
 
-Built make_stochastic_cci(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<StochasticCci>(p.count(0));
+Built make_stochastic_cci(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<StochasticCci>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // unchanged; from the third on f = (c1 * midpoint(x, x1) + c2 * f1) + c3 * f2.
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class SuperSmoother final : public CloseSeries<SuperSmoother> {
 
 }  // namespace
 
-Built make_super_smoother(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<SuperSmoother>(p.count(0));
+Built make_super_smoother(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<SuperSmoother>(period);
 }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,10 +57,10 @@ class SuperTrend final : public BarSeries<SuperTrend> {
 
 }  // namespace
 
-Built make_super_trend(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<SuperTrend>(p.count(0), p.real(1));
+Built make_super_trend(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<SuperTrend>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

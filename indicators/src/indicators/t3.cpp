@@ -4,7 +4,6 @@
 
 #include "core/ema_cascade.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,13 +34,13 @@ class T3 final : public CloseSeries<T3> {
 
 }  // namespace
 
-Built make_t3(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  const double v = p.real(1);
+Built make_t3(Count period, Real volume_factor) {
+  QUORVA_CHECK(check_period(period));
+  const double v = volume_factor;
   if (!std::isfinite(v) || !(v >= 0.0 && v <= 1.0))
     return Err{
         IndicatorError::invalid_period("T3 volume factor must be a finite value in [0.0, 1.0]")};
-  return make<T3>(p.count(0), v);
+  return make<T3>(period, v);
 }
 
 }  // namespace quorva::indicators

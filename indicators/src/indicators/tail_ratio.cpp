@@ -7,7 +7,6 @@
 #include "core/quantile.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -35,10 +34,10 @@ class TailRatio final : public CloseSeries<TailRatio> {
 
 }  // namespace
 
-Built make_tail_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("tail ratio needs period >= 2")};
-  return make<TailRatio>(p.count(0));
+Built make_tail_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("tail ratio needs period >= 2")};
+  return make<TailRatio>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // TakerBuySellRatio: taker buy volume over taker sell volume; 0 when no taker sold.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class TakerBuySellRatio final : public DerivsSeries<TakerBuySellRatio> {
 
 }  // namespace
 
-Built make_taker_buy_sell_ratio(const Params&) { return make<TakerBuySellRatio>(); }
+Built make_taker_buy_sell_ratio() { return make<TakerBuySellRatio>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,6 +21,6 @@ class TdCamouflage final : public PriorBarsPattern<TdCamouflage, 1> {
 
 }  // namespace
 
-Built make_td_camouflage(const Params&) { return make<TdCamouflage>(); }
+Built make_td_camouflage() { return make<TdCamouflage>(); }
 
 }  // namespace quorva::indicators

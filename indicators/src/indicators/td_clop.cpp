@@ -6,7 +6,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,8 +35,8 @@ class TdClopwin final : public PriorBarsPattern<TdClopwin, 1> {
 
 }  // namespace
 
-Built make_td_clop(const Params&) { return make<TdClop>(); }
+Built make_td_clop() { return make<TdClop>(); }
 
-Built make_td_clopwin(const Params&) { return make<TdClopwin>(); }
+Built make_td_clopwin() { return make<TdClopwin>(); }
 
 }  // namespace quorva::indicators

@@ -9,7 +9,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -67,9 +66,9 @@ class TdDWave final : public BarSeries<TdDWave> {
 
 }  // namespace
 
-Built make_td_d_wave(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TdDWave>(p.count(0));
+Built make_td_d_wave(Count half_width) {
+  QUORVA_CHECK(check_period(half_width));
+  return make<TdDWave>(half_width);
 }
 
 }  // namespace quorva::indicators

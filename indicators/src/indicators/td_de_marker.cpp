@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/zeroed_window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,9 +43,9 @@ class TdDeMarker final : public BarSeries<TdDeMarker> {
 
 }  // namespace
 
-Built make_td_de_marker(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TdDeMarker>(p.count(0));
+Built make_td_de_marker(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TdDeMarker>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,6 +26,6 @@ class TdDifferential final : public PriorBarsPattern<TdDifferential, 1> {
 
 }  // namespace
 
-Built make_td_differential(const Params&) { return make<TdDifferential>(); }
+Built make_td_differential() { return make<TdDifferential>(); }
 
 }  // namespace quorva::indicators

@@ -11,7 +11,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -72,10 +71,10 @@ class TdLines final : public BarSeries<TdLines> {
 
 }  // namespace
 
-Built make_td_lines(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) == 0) return Err{IndicatorError::zero_period()};
-  return make<TdLines>(p.count(0), p.count(1));
+Built make_td_lines(Count lookback, Count run_length) {
+  QUORVA_CHECK(check_period(lookback));
+  if (run_length == 0) return Err{IndicatorError::zero_period()};
+  return make<TdLines>(lookback, run_length);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,9 +36,9 @@ class TdMovingAverage final : public BarSeries<TdMovingAverage> {
 
 }  // namespace
 
-Built make_td_moving_average(const Params& p) {
-  const std::uint64_t s1 = p.count(0);
-  const std::uint64_t s2 = p.count(1);
+Built make_td_moving_average(Count short_period, Count long_period) {
+  const std::uint64_t s1 = short_period;
+  const std::uint64_t s2 = long_period;
   if (s1 == 0 || s2 == 0) return Err{IndicatorError::zero_period()};
   if (s1 >= s2) {
     return Err{IndicatorError::invalid_period(

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,6 +20,6 @@ class TdOpen final : public PriorBarsPattern<TdOpen, 1> {
 
 }  // namespace
 
-Built make_td_open(const Params&) { return make<TdOpen>(); }
+Built make_td_open() { return make<TdOpen>(); }
 
 }  // namespace quorva::indicators

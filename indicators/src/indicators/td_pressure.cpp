@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/zeroed_window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class TdPressure final : public BarSeries<TdPressure> {
 
 }  // namespace
 
-Built make_td_pressure(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TdPressure>(p.count(0));
+Built make_td_pressure(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TdPressure>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,6 +21,6 @@ class TdPropulsion final : public PriorBarsPattern<TdPropulsion, 1> {
 
 }  // namespace
 
-Built make_td_propulsion(const Params&) { return make<TdPropulsion>(); }
+Built make_td_propulsion() { return make<TdPropulsion>(); }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,6 +36,6 @@ class TdRangeProjection final : public BarSeries<TdRangeProjection> {
 
 }  // namespace
 
-Built make_td_range_projection(const Params&) { return make<TdRangeProjection>(); }
+Built make_td_range_projection() { return make<TdRangeProjection>(); }
 
 }  // namespace quorva::indicators

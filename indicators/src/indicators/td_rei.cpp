@@ -8,7 +8,6 @@
 #include "core/series.hpp"
 #include "core/window.hpp"
 #include "core/zeroed_window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -53,9 +52,9 @@ class TdRei final : public BarSeries<TdRei> {
 
 }  // namespace
 
-Built make_td_rei(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TdRei>(p.count(0));
+Built make_td_rei(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TdRei>(period);
 }
 
 }  // namespace quorva::indicators

@@ -13,7 +13,6 @@
 #include "core/series.hpp"
 #include "core/true_range.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -85,10 +84,10 @@ class TdRiskLevel final : public BarSeries<TdRiskLevel> {
 
 }  // namespace
 
-Built make_td_risk_level(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) == 0) return Err{IndicatorError::zero_period()};
-  return make<TdRiskLevel>(p.count(0), p.count(1));
+Built make_td_risk_level(Count lookback, Count run_length) {
+  QUORVA_CHECK(check_period(lookback));
+  if (run_length == 0) return Err{IndicatorError::zero_period()};
+  return make<TdRiskLevel>(lookback, run_length);
 }
 
 }  // namespace quorva::indicators

@@ -11,7 +11,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -143,29 +142,31 @@ class TdCombo final : public CountdownLine<TdCombo, true> {
 };
 
 // The look-backs size the ring and are bounded by MAX_PERIOD; the targets are only caps.
-std::optional<IndicatorError> check_counts(const Params& p) {
-  if (auto e = check_period(p.count(0))) return e;
-  if (p.count(1) == 0) return IndicatorError::zero_period();
-  if (auto e = check_period(p.count(2))) return e;
-  if (p.count(3) == 0) return IndicatorError::zero_period();
-  return std::nullopt;
+template <class T>
+Built build(Count setup_lookback, Count setup_target, Count countdown_lookback,
+            Count countdown_target) {
+  QUORVA_CHECK(check_period(setup_lookback));
+  if (setup_target == 0) return Err{IndicatorError::zero_period()};
+  QUORVA_CHECK(check_period(countdown_lookback));
+  if (countdown_target == 0) return Err{IndicatorError::zero_period()};
+  return make<T>(setup_lookback, setup_target, countdown_lookback, countdown_target);
 }
 
 }  // namespace
 
-Built make_td_sequential(const Params& p) {
-  QUORVA_CHECK(check_counts(p));
-  return make<TdSequential>(p.count(0), p.count(1), p.count(2), p.count(3));
+Built make_td_sequential(Count setup_lookback, Count setup_target, Count countdown_lookback,
+          Count countdown_target) {
+  return build<TdSequential>(setup_lookback, setup_target, countdown_lookback, countdown_target);
 }
 
-Built make_td_countdown(const Params& p) {
-  QUORVA_CHECK(check_counts(p));
-  return make<TdCountdown>(p.count(0), p.count(1), p.count(2), p.count(3));
+Built make_td_countdown(Count setup_lookback, Count setup_target, Count countdown_lookback,
+          Count countdown_target) {
+  return build<TdCountdown>(setup_lookback, setup_target, countdown_lookback, countdown_target);
 }
 
-Built make_td_combo(const Params& p) {
-  QUORVA_CHECK(check_counts(p));
-  return make<TdCombo>(p.count(0), p.count(1), p.count(2), p.count(3));
+Built make_td_combo(Count setup_lookback, Count setup_target, Count countdown_lookback,
+          Count countdown_target) {
+  return build<TdCombo>(setup_lookback, setup_target, countdown_lookback, countdown_target);
 }
 
 }  // namespace quorva::indicators

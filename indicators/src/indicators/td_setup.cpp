@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,10 +48,10 @@ class TdSetup final : public BarSeries<TdSetup> {
 
 }  // namespace
 
-Built make_td_setup(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(1) == 0) return Err{IndicatorError::zero_period()};
-  return make<TdSetup>(p.count(0), p.count(1));
+Built make_td_setup(Count lookback, Count setup_target) {
+  QUORVA_CHECK(check_period(lookback));
+  if (setup_target == 0) return Err{IndicatorError::zero_period()};
+  return make<TdSetup>(lookback, setup_target);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/prior_bars.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class TdTrap final : public PriorBarsPattern<TdTrap, 2> {
 
 }  // namespace
 
-Built make_td_trap(const Params&) { return make<TdTrap>(); }
+Built make_td_trap() { return make<TdTrap>(); }
 
 }  // namespace quorva::indicators

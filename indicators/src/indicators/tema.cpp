@@ -1,7 +1,6 @@
 // Tema: triple exponential average, 3 * e1 - 3 * e2 + e3 over a cascade of three EMAs.
 #include "core/ema_cascade.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class Tema final : public CloseSeries<Tema> {
 
 }  // namespace
 
-Built make_tema(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Tema>(p.count(0));
+Built make_tema(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Tema>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // TermStructureBasis: the futures basis over the index, (futures - index) / index.
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class TermStructureBasis final : public DerivsSeries<TermStructureBasis> {
 
 }  // namespace
 
-Built make_term_structure_basis(const Params&) { return make<TermStructureBasis>(); }
+Built make_term_structure_basis() { return make<TermStructureBasis>(); }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,6 +29,6 @@ class ThreeDrives final : public SwingPattern<ThreeDrives, 7> {
 
 }  // namespace
 
-Built make_three_drives(const Params&) { return make<ThreeDrives>(); }
+Built make_three_drives() { return make<ThreeDrives>(); }
 
 }  // namespace quorva::indicators

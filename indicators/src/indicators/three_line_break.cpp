@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -77,9 +76,9 @@ class ThreeLineBreak final : public BarSeries<ThreeLineBreak> {
 
 }  // namespace
 
-Built make_three_line_break(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ThreeLineBreak>(p.count(0));
+Built make_three_line_break(Count lines) {
+  QUORVA_CHECK(check_period(lines));
+  return make<ThreeLineBreak>(lines);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class TickIndex final : public SectionSeries<TickIndex> {
 
 }  // namespace
 
-Built make_tick_index(const Params&) { return make<TickIndex>(); }
+Built make_tick_index() { return make<TickIndex>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -61,10 +60,10 @@ class Tii final : public CloseSeries<Tii> {
 
 }  // namespace
 
-Built make_tii(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Tii>(p.count(0), p.count(1));
+Built make_tii(Count ma_period, Count deviation_period) {
+  QUORVA_CHECK(check_period(ma_period));
+  QUORVA_CHECK(check_period(deviation_period));
+  return make<Tii>(ma_period, deviation_period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // (0 on the bar that sets it, the first bar included) and yields 1 once that count reaches
 // `bars`, else 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class TimeBasedStop final : public BarSeries<TimeBasedStop> {
 
 }  // namespace
 
-Built make_time_based_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TimeBasedStop>(p.count(0));
+Built make_time_based_stop(Count bars) {
+  QUORVA_CHECK(check_period(bars));
+  return make<TimeBasedStop>(bars);
 }
 
 }  // namespace quorva::indicators

@@ -3,7 +3,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,9 +37,9 @@ class TradeImbalance final : public PerTrade<TradeImbalance> {
 
 }  // namespace
 
-Built make_trade_imbalance(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TradeImbalance>(p.count(0));
+Built make_trade_imbalance(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TradeImbalance>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -31,12 +30,12 @@ class TradeSignAutocorrelation final : public PerTrade<TradeSignAutocorrelation>
 
 }  // namespace
 
-Built make_trade_sign_autocorrelation(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_trade_sign_autocorrelation(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("trade-sign autocorrelation needs period >= 2")};
   }
-  return make<TradeSignAutocorrelation>(p.count(0));
+  return make<TradeSignAutocorrelation>(period);
 }
 
 }  // namespace quorva::indicators

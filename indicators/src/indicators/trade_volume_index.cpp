@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -44,8 +43,8 @@ class TradeVolumeIndex final : public BarSeries<TradeVolumeIndex> {
 
 }  // namespace
 
-Built make_trade_volume_index(const Params& p) {
-  const double tick = p.real(0);
+Built make_trade_volume_index(Real minimum_tick) {
+  const double tick = minimum_tick;
   if (!std::isfinite(tick) || tick < 0.0) {
     return Err{IndicatorError::invalid_parameter(
         "trade volume index min_tick must be finite and non-negative")};

@@ -2,7 +2,6 @@
 // centred cross sum s = sum (i - (n - 1)/2)(x_i - m): +1 rising, -1 falling, 0 flat.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,10 +37,10 @@ class TrendLabel final : public CloseSeries<TrendLabel> {
 
 }  // namespace
 
-Built make_trend_label(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("trend label needs period >= 2")};
-  return make<TrendLabel>(p.count(0));
+Built make_trend_label(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("trend label needs period >= 2")};
+  return make<TrendLabel>(period);
 }
 
 }  // namespace quorva::indicators

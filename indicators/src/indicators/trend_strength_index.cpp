@@ -7,7 +7,6 @@
 
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,11 +33,11 @@ class TrendStrengthIndex final : public CloseSeries<TrendStrengthIndex> {
 
 }  // namespace
 
-Built make_trend_strength_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2)
+Built make_trend_strength_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2)
     return Err{IndicatorError::invalid_period("period must be >= 2 for a regression")};
-  return make<TrendStrengthIndex>(p.count(0));
+  return make<TrendStrengthIndex>(period);
 }
 
 }  // namespace quorva::indicators

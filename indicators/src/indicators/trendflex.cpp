@@ -8,7 +8,6 @@
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -41,9 +40,9 @@ class Trendflex final : public CloseSeries<Trendflex> {
 
 }  // namespace
 
-Built make_trendflex(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Trendflex>(p.count(0));
+Built make_trendflex(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Trendflex>(period);
 }
 
 }  // namespace quorva::indicators

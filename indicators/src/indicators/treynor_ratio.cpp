@@ -2,7 +2,6 @@
 // 0 when the reference does not move or beta is exactly 0.
 #include "core/pair_moments.hpp"
 #include "core/pair_series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,12 +29,12 @@ class TreynorRatio final : public PairSeries<TreynorRatio> {
 
 }  // namespace
 
-Built make_treynor_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_treynor_ratio(Count period, Real risk_free) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("treynor ratio needs period >= 2")};
   }
-  return make<TreynorRatio>(p.count(0), p.real(1));
+  return make<TreynorRatio>(period, risk_free);
 }
 
 }  // namespace quorva::indicators

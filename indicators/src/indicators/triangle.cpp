@@ -2,7 +2,6 @@
 // down more than 3 %) -1; symmetrical (both converging by more than 3 %) by the last swing:
 // -1 on a swing high, +1 on a swing low. The ascending test runs first.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,6 +24,6 @@ class Triangle final : public SwingPattern<Triangle, 4> {
 
 }  // namespace
 
-Built make_triangle(const Params&) { return make<Triangle>(); }
+Built make_triangle() { return make<Triangle>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Trima: the triangular average, an SMA of an SMA whose lengths add up to period + 1.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class Trima final : public CloseSeries<Trima> {
 
 }  // namespace
 
-Built make_trima(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Trima>(p.count(0));
+Built make_trima(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Trima>(period);
 }
 
 }  // namespace quorva::indicators

@@ -5,7 +5,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class Trin final : public SectionSeries<Trin> {
 
 }  // namespace
 
-Built make_trin(const Params&) { return make<Trin>(); }
+Built make_trin() { return make<Trin>(); }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // TripleTopBottom: the first, third and fifth of five swings at one level (each within 3 % of
 // the next); a triple top (-1) on swing highs, a triple bottom (+1) on swing lows.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -17,6 +16,6 @@ class TripleTopBottom final : public SwingPattern<TripleTopBottom, 5> {
 
 }  // namespace
 
-Built make_triple_top_bottom(const Params&) { return make<TripleTopBottom>(); }
+Built make_triple_top_bottom() { return make<TripleTopBottom>(); }
 
 }  // namespace quorva::indicators

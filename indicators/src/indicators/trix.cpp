@@ -2,7 +2,6 @@
 // is only remembered. A previous value of 0 gives 0.
 #include "core/ema_cascade.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,9 +35,9 @@ class Trix final : public CloseSeries<Trix> {
 
 }  // namespace
 
-Built make_trix(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Trix>(p.count(0));
+Built make_trix(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Trix>(period);
 }
 
 }  // namespace quorva::indicators

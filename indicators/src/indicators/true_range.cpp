@@ -2,7 +2,6 @@
 #include "core/true_range.hpp"
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class TrueRange final : public BarSeries<TrueRange> {
 
 }  // namespace
 
-Built make_true_range(const Params&) { return make<TrueRange>(); }
+Built make_true_range() { return make<TrueRange>(); }
 
 }  // namespace quorva::indicators

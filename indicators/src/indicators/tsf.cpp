@@ -2,7 +2,6 @@
 // step ahead, and the close's distance from that forecast in percent of the close.
 #include "core/lin_reg_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -48,20 +47,20 @@ class TsfOscillator final : public CloseSeries<TsfOscillator> {
 
 }  // namespace
 
-Built make_tsf(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_tsf(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("time series forecast needs period >= 2")};
   }
-  return make<Tsf>(p.count(0));
+  return make<Tsf>(period);
 }
 
-Built make_tsf_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_tsf_oscillator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("TSF oscillator needs period >= 2")};
   }
-  return make<TsfOscillator>(p.count(0));
+  return make<TsfOscillator>(period);
 }
 
 }  // namespace quorva::indicators

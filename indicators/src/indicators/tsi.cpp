@@ -4,7 +4,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -42,10 +41,10 @@ class Tsi final : public CloseSeries<Tsi> {
 
 }  // namespace
 
-Built make_tsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Tsi>(p.count(0), p.count(1));
+Built make_tsi(Count long_period, Count short_period) {
+  QUORVA_CHECK(check_period(long_period));
+  QUORVA_CHECK(check_period(short_period));
+  return make<Tsi>(long_period, short_period);
 }
 
 }  // namespace quorva::indicators

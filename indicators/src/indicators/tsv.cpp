@@ -2,7 +2,6 @@
 // The first bar only stores the close.
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -33,9 +32,9 @@ class Tsv final : public BarSeries<Tsv> {
 
 }  // namespace
 
-Built make_tsv(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Tsv>(p.count(0));
+Built make_tsv(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Tsv>(period);
 }
 
 }  // namespace quorva::indicators

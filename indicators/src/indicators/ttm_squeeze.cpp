@@ -11,7 +11,6 @@
 #include "core/smoothing.hpp"
 #include "core/true_range.hpp"
 #include "core/window_line.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -56,15 +55,15 @@ class TtmSqueeze final : public BarSeries<TtmSqueeze> {
 
 }  // namespace
 
-Built make_ttm_squeeze(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_ttm_squeeze(Count period, Real bollinger_multiplier, Real keltner_multiplier) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period(
         "TTM squeeze needs period >= 2 for the momentum regression")};
   }
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  QUORVA_CHECK(check_multiplier(p.real(2)));
-  return make<TtmSqueeze>(p.count(0), p.real(1), p.real(2));
+  QUORVA_CHECK(check_multiplier(bollinger_multiplier));
+  QUORVA_CHECK(check_multiplier(keltner_multiplier));
+  return make<TtmSqueeze>(period, bollinger_multiplier, keltner_multiplier);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/order_stats.hpp"
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -34,9 +33,9 @@ class TtmTrend final : public BarSeries<TtmTrend> {
 
 }  // namespace
 
-Built make_ttm_trend(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TtmTrend>(p.count(0));
+Built make_ttm_trend(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TtmTrend>(period);
 }
 
 }  // namespace quorva::indicators

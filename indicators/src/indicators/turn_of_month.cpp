@@ -6,7 +6,6 @@
 
 #include "core/civil_day.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,8 +39,8 @@ class TurnOfMonth final : public BarSeries<TurnOfMonth> {
 
 }  // namespace
 
-Built make_turn_of_month(const Params& p) {
-  return make<TurnOfMonth>(p.u32(0), p.u32(1), p.i32(2));
+Built make_turn_of_month(U32 days_before, U32 days_after, I32 offset) {
+  return make<TurnOfMonth>(days_before, days_after, offset);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -47,9 +46,9 @@ class TwiggsMoneyFlow final : public BarSeries<TwiggsMoneyFlow> {
 
 }  // namespace
 
-Built make_twiggs_money_flow(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<TwiggsMoneyFlow>(p.count(0));
+Built make_twiggs_money_flow(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<TwiggsMoneyFlow>(period);
 }
 
 }  // namespace quorva::indicators

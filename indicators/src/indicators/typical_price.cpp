@@ -2,7 +2,6 @@
 #include "core/typical_price.hpp"
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -16,6 +15,6 @@ class TypicalPrice final : public BarSeries<TypicalPrice> {
 
 }  // namespace
 
-Built make_typical_price(const Params&) { return make<TypicalPrice>(); }
+Built make_typical_price() { return make<TypicalPrice>(); }
 
 }  // namespace quorva::indicators

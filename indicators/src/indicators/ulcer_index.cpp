@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,9 +37,9 @@ class UlcerIndex final : public CloseSeries<UlcerIndex> {
 
 }  // namespace
 
-Built make_ulcer_index(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<UlcerIndex>(p.count(0));
+Built make_ulcer_index(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<UlcerIndex>(period);
 }
 
 }  // namespace quorva::indicators

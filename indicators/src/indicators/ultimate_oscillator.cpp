@@ -5,7 +5,6 @@
 
 #include "core/series.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -49,11 +48,11 @@ class UltimateOscillator final : public BarSeries<UltimateOscillator> {
 
 }  // namespace
 
-Built make_ultimate_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<UltimateOscillator>(p.count(0), p.count(1), p.count(2));
+Built make_ultimate_oscillator(Count short_period, Count medium_period, Count long_period) {
+  QUORVA_CHECK(check_period(short_period));
+  QUORVA_CHECK(check_period(medium_period));
+  QUORVA_CHECK(check_period(long_period));
+  return make<UltimateOscillator>(short_period, medium_period, long_period);
 }
 
 }  // namespace quorva::indicators

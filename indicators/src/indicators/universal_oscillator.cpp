@@ -8,7 +8,6 @@
 #include "core/series.hpp"
 #include "core/two_pole_state.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -38,9 +37,9 @@ class UniversalOscillator final : public CloseSeries<UniversalOscillator> {
 
 }  // namespace
 
-Built make_universal_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<UniversalOscillator>(p.count(0));
+Built make_universal_oscillator(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<UniversalOscillator>(period);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include "core/breadth_counts.hpp"
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,6 +20,6 @@ class UpDownVolumeRatio final : public SectionSeries<UpDownVolumeRatio> {
 
 }  // namespace
 
-Built make_up_down_volume_ratio(const Params&) { return make<UpDownVolumeRatio>(); }
+Built make_up_down_volume_ratio() { return make<UpDownVolumeRatio>(); }
 
 }  // namespace quorva::indicators

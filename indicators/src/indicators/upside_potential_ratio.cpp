@@ -3,7 +3,6 @@
 // (sum max(r - mar, 0) / n) / sqrt(sum min(r - mar, 0)^2 / n); 0 when there is no downside.
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,15 +36,15 @@ class UpsidePotentialRatio final : public CloseSeries<UpsidePotentialRatio> {
 
 }  // namespace
 
-Built make_upside_potential_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) {
+Built make_upside_potential_ratio(Count period, Real mar) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) {
     return Err{IndicatorError::invalid_period("upside potential ratio needs period >= 2")};
   }
-  if (!std::isfinite(p.real(1))) {
+  if (!std::isfinite(mar)) {
     return Err{IndicatorError::invalid_parameter("mar must be finite")};
   }
-  return make<UpsidePotentialRatio>(p.count(0), p.real(1));
+  return make<UpsidePotentialRatio>(period, mar);
 }
 
 }  // namespace quorva::indicators

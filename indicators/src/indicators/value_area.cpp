@@ -9,7 +9,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,14 +51,14 @@ class ValueArea final : public BarSeries<ValueArea> {
 }  // namespace
 
 // period and bins size buffers: above MAX_PERIOD they are rejected with the common message.
-Built make_value_area(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  const double pct = p.real(2);
+Built make_value_area(Count period, Count bins, Real value_area_pct) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  const double pct = value_area_pct;
   if (!std::isfinite(pct) || !(pct > 0.0) || !(pct <= 1.0)) {
     return Err{IndicatorError::invalid_period("value_area_pct must be in (0, 1]")};
   }
-  return make<ValueArea>(p.count(0), p.count(1), pct);
+  return make<ValueArea>(period, bins, pct);
 }
 
 }  // namespace quorva::indicators

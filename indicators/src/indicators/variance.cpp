@@ -1,7 +1,6 @@
 // Variance: the population variance of the last `period` closes.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class Variance final : public CloseSeries<Variance> {
 
 }  // namespace
 
-Built make_variance(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Variance>(p.count(0));
+Built make_variance(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Variance>(period);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/pair_series.hpp"
 #include "core/scratch.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -57,8 +56,7 @@ class VarianceRatio final : public PairSeries<VarianceRatio> {
 
 // The window length has no rule of its own beyond period >= q + 2; above MAX_PERIOD it is
 // rejected with the common message.
-Built make_variance_ratio(const Params& p) {
-  const std::uint64_t period = p.count(0), q = p.count(1);
+Built make_variance_ratio(Count period, Count q) {
   if (q < 2) return Err{IndicatorError::invalid_period("variance ratio needs q >= 2")};
   if (q > MAX_PERIOD) return Err{IndicatorError::max_period()};
   if (period < q + 2) {

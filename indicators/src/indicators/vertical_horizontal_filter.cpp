@@ -5,7 +5,6 @@
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -39,9 +38,9 @@ class VerticalHorizontalFilter final : public CloseSeries<VerticalHorizontalFilt
 
 }  // namespace
 
-Built make_vertical_horizontal_filter(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<VerticalHorizontalFilter>(p.count(0));
+Built make_vertical_horizontal_filter(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<VerticalHorizontalFilter>(period);
 }
 
 }  // namespace quorva::indicators

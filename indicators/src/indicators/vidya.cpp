@@ -4,7 +4,6 @@
 
 #include "core/cmo_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,10 +35,10 @@ class Vidya final : public CloseSeries<Vidya> {
 
 }  // namespace
 
-Built make_vidya(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Vidya>(p.count(0), p.count(1));
+Built make_vidya(Count period, Count cmo_period) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(cmo_period));
+  return make<Vidya>(period, cmo_period);
 }
 
 }  // namespace quorva::indicators

@@ -13,7 +13,6 @@
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -63,13 +62,13 @@ class VolatilityCone final : public BarSeries<VolatilityCone> {
 
 }  // namespace
 
-Built make_volatility_cone(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) < 2 || p.count(1) < 2)
+Built make_volatility_cone(Count window, Count history) {
+  QUORVA_CHECK(check_period(window));
+  QUORVA_CHECK(check_period(history));
+  if (window < 2 || history < 2)
     return Err{
         IndicatorError::invalid_period("volatility cone window and lookback must both be >= 2")};
-  return make<VolatilityCone>(p.count(0), p.count(1));
+  return make<VolatilityCone>(window, history);
 }
 
 }  // namespace quorva::indicators

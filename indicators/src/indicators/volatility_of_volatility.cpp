@@ -3,7 +3,6 @@
 // Only closes above 0 are accepted; any other close is skipped like a non-finite one.
 #include "core/log_return_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -37,12 +36,12 @@ constexpr std::string_view kWindows = "vol-of-vol windows must both be >= 2";
 
 }  // namespace
 
-Built make_volatility_of_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period(kWindows)};
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(1) < 2) return Err{IndicatorError::invalid_period(kWindows)};
-  return make<VolatilityOfVolatility>(p.count(0), p.count(1));
+Built make_volatility_of_volatility(Count return_window, Count volatility_window) {
+  QUORVA_CHECK(check_period(return_window));
+  if (return_window < 2) return Err{IndicatorError::invalid_period(kWindows)};
+  QUORVA_CHECK(check_period(volatility_window));
+  if (volatility_window < 2) return Err{IndicatorError::invalid_period(kWindows)};
+  return make<VolatilityOfVolatility>(return_window, volatility_window);
 }
 
 }  // namespace quorva::indicators

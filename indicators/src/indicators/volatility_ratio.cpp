@@ -4,7 +4,6 @@
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -32,9 +31,9 @@ class VolatilityRatio final : public BarSeries<VolatilityRatio> {
 
 }  // namespace
 
-Built make_volatility_ratio(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<VolatilityRatio>(p.count(0));
+Built make_volatility_ratio(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<VolatilityRatio>(period);
 }
 
 }  // namespace quorva::indicators

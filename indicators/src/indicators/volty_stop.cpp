@@ -6,7 +6,6 @@
 
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,10 +57,10 @@ class VoltyStop final : public BarSeries<VoltyStop> {
 
 }  // namespace
 
-Built make_volty_stop(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<VoltyStop>(p.count(0), p.real(1));
+Built make_volty_stop(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<VoltyStop>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

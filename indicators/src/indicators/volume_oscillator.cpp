@@ -2,7 +2,6 @@
 // percentage of the slow one, 100 x (fast - slow) / slow; 0 while the slow average is 0.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -29,13 +28,13 @@ class VolumeOscillator final : public BarSeries<VolumeOscillator> {
 
 }  // namespace
 
-Built make_volume_oscillator(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  if (p.count(0) >= p.count(1)) {
+Built make_volume_oscillator(Count fast, Count slow) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  if (fast >= slow) {
     return Err{IndicatorError::invalid_period("VolumeOscillator needs fast < slow")};
   }
-  return make<VolumeOscillator>(p.count(0), p.count(1));
+  return make<VolumeOscillator>(fast, slow);
 }
 
 }  // namespace quorva::indicators

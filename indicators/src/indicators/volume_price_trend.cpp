@@ -1,7 +1,6 @@
 // VolumePriceTrend: the first valid bar yields 0; afterwards total += v x (c - c1) / c1, the
 // term being 0 when c1 = 0.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,6 +24,6 @@ class VolumePriceTrend final : public BarSeries<VolumePriceTrend> {
 
 }  // namespace
 
-Built make_volume_price_trend(const Params&) { return make<VolumePriceTrend>(); }
+Built make_volume_price_trend() { return make<VolumePriceTrend>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include "core/profile_bins.hpp"
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -36,10 +35,10 @@ class VolumeProfile final : public BarSeries<VolumeProfile> {
 
 // period sizes the window and is bounded by MAX_PERIOD; bins is bounded the same way so that
 // the parameter means the same as for the other profile members.
-Built make_volume_profile(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<VolumeProfile>(p.count(0));
+Built make_volume_profile(Count period, Count bins) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(bins));
+  return make<VolumeProfile>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // VolumeRsi: Wilder's relative strength of the bar volume (50 when the volume does not move).
 #include "core/rsi_state.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class VolumeRsi final : public BarSeries<VolumeRsi> {
 
 }  // namespace
 
-Built make_volume_rsi(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<VolumeRsi>(p.count(0));
+Built make_volume_rsi(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<VolumeRsi>(period);
 }
 
 }  // namespace quorva::indicators

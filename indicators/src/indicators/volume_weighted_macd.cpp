@@ -6,7 +6,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/vwma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,14 +27,14 @@ class VolumeWeightedMacd final : public BarSeries<VolumeWeightedMacd> {
 
 }  // namespace
 
-Built make_volume_weighted_macd(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  if (!(p.count(0) < p.count(1)))
+Built make_volume_weighted_macd(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(signal));
+  if (!(fast < slow))
     return Err{
         IndicatorError::invalid_period("fast period must be strictly less than slow period")};
-  return make<VolumeWeightedMacd>(p.count(0), p.count(1), p.count(2));
+  return make<VolumeWeightedMacd>(fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 
 #include "core/series.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -67,9 +66,9 @@ class VolumeWeightedSr final : public BarSeries<VolumeWeightedSr> {
 
 }  // namespace
 
-Built make_volume_weighted_sr(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<VolumeWeightedSr>(p.count(0));
+Built make_volume_weighted_sr(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<VolumeWeightedSr>(period);
 }
 
 }  // namespace quorva::indicators

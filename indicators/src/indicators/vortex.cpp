@@ -8,7 +8,6 @@
 #include "core/series.hpp"
 #include "core/true_range.hpp"
 #include "core/window_sums.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -46,9 +45,9 @@ class Vortex final : public BarSeries<Vortex> {
 
 }  // namespace
 
-Built make_vortex(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Vortex>(p.count(0));
+Built make_vortex(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Vortex>(period);
 }
 
 }  // namespace quorva::indicators

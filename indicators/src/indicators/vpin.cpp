@@ -6,7 +6,6 @@
 #include "core/feed_series.hpp"
 #include "core/series.hpp"
 #include "core/window_sum.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -54,13 +53,13 @@ class Vpin final : public PerTrade<Vpin> {
 
 }  // namespace
 
-Built make_vpin(const Params& p) {
-  const double v = p.real(0);
+Built make_vpin(Real bucket_volume, Count bucket_count) {
+  const double v = bucket_volume;
   if (!std::isfinite(v) || !(v > 0.0)) {
     return Err{IndicatorError::invalid_parameter("VPIN bucket_volume must be finite and positive")};
   }
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<Vpin>(v, p.count(1));
+  QUORVA_CHECK(check_period(bucket_count));
+  return make<Vpin>(v, bucket_count);
 }
 
 }  // namespace quorva::indicators

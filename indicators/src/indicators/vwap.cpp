@@ -2,7 +2,6 @@
 // nothing while V = 0.
 #include "core/series.hpp"
 #include "core/typical_price.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,6 +24,6 @@ class Vwap final : public BarSeries<Vwap> {
 
 }  // namespace
 
-Built make_vwap(const Params&) { return make<Vwap>(); }
+Built make_vwap() { return make<Vwap>(); }
 
 }  // namespace quorva::indicators

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -52,9 +51,9 @@ class VwapStdDevBands final : public BarSeries<VwapStdDevBands> {
 
 }  // namespace
 
-Built make_vwap_std_dev_bands(const Params& p) {
-  QUORVA_CHECK(check_multiplier(p.real(0)));
-  return make<VwapStdDevBands>(p.real(0));
+Built make_vwap_std_dev_bands(Real k) {
+  QUORVA_CHECK(check_multiplier(k));
+  return make<VwapStdDevBands>(k);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // their volume is 0).
 #include "core/series.hpp"
 #include "core/vwma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,9 +20,9 @@ class Vwma final : public BarSeries<Vwma> {
 
 }  // namespace
 
-Built make_vwma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Vwma>(p.count(0));
+Built make_vwma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Vwma>(period);
 }
 
 }  // namespace quorva::indicators

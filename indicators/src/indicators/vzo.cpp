@@ -3,7 +3,6 @@
 // 0 while the averaged volume is 0. The first bar only stores the close.
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,9 +39,9 @@ class Vzo final : public BarSeries<Vzo> {
 
 }  // namespace
 
-Built make_vzo(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Vzo>(p.count(0));
+Built make_vzo(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Vzo>(period);
 }
 
 }  // namespace quorva::indicators

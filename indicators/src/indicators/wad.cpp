@@ -2,7 +2,6 @@
 // c - min(l, c1) on up closes and c - max(h, c1) on down closes; the first bar only remembered.
 #include "core/series.hpp"
 #include "core/wad_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -19,6 +18,6 @@ class Wad final : public BarSeries<Wad> {
 
 }  // namespace
 
-Built make_wad(const Params&) { return make<Wad>(); }
+Built make_wad() { return make<Wad>(); }
 
 }  // namespace quorva::indicators

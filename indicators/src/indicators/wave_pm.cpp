@@ -7,7 +7,6 @@
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -40,10 +39,10 @@ class WavePm final : public CloseSeries<WavePm> {
 
 }  // namespace
 
-Built make_wave_pm(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  return make<WavePm>(p.count(0), p.count(1));
+Built make_wave_pm(Count period, Count lookback) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_period(lookback));
+  return make<WavePm>(period, lookback);
 }
 
 }  // namespace quorva::indicators

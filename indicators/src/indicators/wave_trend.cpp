@@ -9,7 +9,6 @@
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -54,11 +53,11 @@ class WaveTrend final : public BarSeries<WaveTrend> {
 
 }  // namespace
 
-Built make_wave_trend(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  return make<WaveTrend>(p.count(0), p.count(1), p.count(2));
+Built make_wave_trend(Count channel, Count average, Count signal) {
+  QUORVA_CHECK(check_period(channel));
+  QUORVA_CHECK(check_period(average));
+  QUORVA_CHECK(check_period(signal));
+  return make<WaveTrend>(channel, average, signal);
 }
 
 }  // namespace quorva::indicators

@@ -1,7 +1,6 @@
 // Wedge: two highs and two lows moving the same way at different speeds. A rising wedge (lows
 // rising faster than highs) gives -1, a falling wedge (highs falling faster than lows) +1.
 #include "core/swing_pattern.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -21,6 +20,6 @@ class Wedge final : public SwingPattern<Wedge, 4> {
 
 }  // namespace
 
-Built make_wedge(const Params&) { return make<Wedge>(); }
+Built make_wedge() { return make<Wedge>(); }
 
 }  // namespace quorva::indicators

@@ -1,6 +1,5 @@
 // WeightedClose: (h + l + 2c) x 0.25 of every valid bar.
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -16,6 +15,6 @@ class WeightedClose final : public BarSeries<WeightedClose> {
 
 }  // namespace
 
-Built make_weighted_close(const Params&) { return make<WeightedClose>(); }
+Built make_weighted_close() { return make<WeightedClose>(); }
 
 }  // namespace quorva::indicators

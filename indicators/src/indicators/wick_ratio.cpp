@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -23,6 +22,6 @@ class WickRatio final : public BarSeries<WickRatio> {
 
 }  // namespace
 
-Built make_wick_ratio(const Params&) { return make<WickRatio>(); }
+Built make_wick_ratio() { return make<WickRatio>(); }
 
 }  // namespace quorva::indicators

@@ -7,7 +7,6 @@
 #include "core/series.hpp"
 #include "core/sliding_extremes.hpp"
 #include "core/window.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -62,9 +61,9 @@ class WilliamsR final : public BarSeries<WilliamsR> {
 
 }  // namespace
 
-Built make_williams_r(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<WilliamsR>(p.count(0));
+Built make_williams_r(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<WilliamsR>(period);
 }
 
 }  // namespace quorva::indicators

@@ -2,7 +2,6 @@
 // win).
 #include "core/return_window.hpp"
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -25,9 +24,9 @@ class WinRate final : public CloseSeries<WinRate> {
 
 }  // namespace
 
-Built make_win_rate(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<WinRate>(p.count(0));
+Built make_win_rate(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<WinRate>(period);
 }
 
 }  // namespace quorva::indicators

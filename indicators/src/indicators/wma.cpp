@@ -1,7 +1,6 @@
 // Wma: the linearly weighted moving average, weights 1 (oldest) to n (newest).
 #include "core/series.hpp"
 #include "core/wma_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -24,9 +23,9 @@ class Wma final : public CloseSeries<Wma> {
 
 }  // namespace
 
-Built make_wma(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Wma>(p.count(0));
+Built make_wma(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Wma>(period);
 }
 
 }  // namespace quorva::indicators

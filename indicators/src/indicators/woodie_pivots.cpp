@@ -2,7 +2,6 @@
 #include <array>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -30,6 +29,6 @@ class WoodiePivots final : public BarSeries<WoodiePivots> {
 
 }  // namespace
 
-Built make_woodie_pivots(const Params&) { return make<WoodiePivots>(); }
+Built make_woodie_pivots() { return make<WoodiePivots>(); }
 
 }  // namespace quorva::indicators

@@ -10,7 +10,6 @@
 #include "core/range_terms.hpp"
 #include "core/series.hpp"
 #include "core/sum_ring.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,10 +57,10 @@ class YangZhangVolatility final : public BarSeries<YangZhangVolatility> {
 
 }  // namespace
 
-Built make_yang_zhang_volatility(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  if (p.count(0) < 2) return Err{IndicatorError::invalid_period("Yang-Zhang period must be >= 2")};
-  return make<YangZhangVolatility>(p.count(0), p.count(1));
+Built make_yang_zhang_volatility(Count period, Count periods_per_year) {
+  QUORVA_CHECK(check_period(period));
+  if (period < 2) return Err{IndicatorError::invalid_period("Yang-Zhang period must be >= 2")};
+  return make<YangZhangVolatility>(period, periods_per_year);
 }
 
 }  // namespace quorva::indicators

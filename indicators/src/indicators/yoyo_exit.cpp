@@ -2,7 +2,6 @@
 // follows every close up and down, hence the name.
 #include "core/series.hpp"
 #include "core/true_range.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -28,10 +27,10 @@ class YoyoExit final : public BarSeries<YoyoExit> {
 
 }  // namespace
 
-Built make_yoyo_exit(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_multiplier(p.real(1)));
-  return make<YoyoExit>(p.count(0), p.real(1));
+Built make_yoyo_exit(Count period, Real multiplier) {
+  QUORVA_CHECK(check_period(period));
+  QUORVA_CHECK(check_multiplier(multiplier));
+  return make<YoyoExit>(period, multiplier);
 }
 
 }  // namespace quorva::indicators

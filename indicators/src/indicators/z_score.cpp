@@ -2,7 +2,6 @@
 // standard deviations; 0 when the window has no spread.
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,9 +26,9 @@ class ZScore final : public CloseSeries<ZScore> {
 
 }  // namespace
 
-Built make_z_score(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<ZScore>(p.count(0));
+Built make_z_score(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<ZScore>(period);
 }
 
 }  // namespace quorva::indicators

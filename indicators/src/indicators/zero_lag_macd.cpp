@@ -4,7 +4,6 @@
 #include "core/macd_lines.hpp"
 #include "core/series.hpp"
 #include "core/zlema_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -27,14 +26,14 @@ class ZeroLagMacd final : public CloseSeries<ZeroLagMacd> {
 
 }  // namespace
 
-Built make_zero_lag_macd(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  QUORVA_CHECK(check_period(p.count(1)));
-  QUORVA_CHECK(check_period(p.count(2)));
-  if (!(p.count(0) < p.count(1)))
+Built make_zero_lag_macd(Count fast, Count slow, Count signal) {
+  QUORVA_CHECK(check_period(fast));
+  QUORVA_CHECK(check_period(slow));
+  QUORVA_CHECK(check_period(signal));
+  if (!(fast < slow))
     return Err{
         IndicatorError::invalid_period("ZeroLagMACD fast period must be strictly less than slow")};
-  return make<ZeroLagMacd>(p.count(0), p.count(1), p.count(2));
+  return make<ZeroLagMacd>(fast, slow, signal);
 }
 
 }  // namespace quorva::indicators

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/series.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -58,8 +57,8 @@ class ZigZag final : public BarSeries<ZigZag> {
 
 }  // namespace
 
-Built make_zig_zag(const Params& p) {
-  const double t = p.real(0);
+Built make_zig_zag(Real threshold) {
+  const double t = threshold;
   if (!std::isfinite(t) || !(t > 0.0) || !(t < 1.0)) {
     return Err{
         IndicatorError::invalid_parameter("ZigZag threshold must be a finite fraction in (0, 1)")};

@@ -2,7 +2,6 @@
 // d = 2 * x - (the close lag steps back), and the EMA(period) of d is the value.
 #include "core/series.hpp"
 #include "core/zlema_state.hpp"
-#include "registry/factories.hpp"
 
 namespace quorva::indicators {
 
@@ -22,9 +21,9 @@ class Zlema final : public CloseSeries<Zlema> {
 
 }  // namespace
 
-Built make_zlema(const Params& p) {
-  QUORVA_CHECK(check_period(p.count(0)));
-  return make<Zlema>(p.count(0));
+Built make_zlema(Count period) {
+  QUORVA_CHECK(check_period(period));
+  return make<Zlema>(period);
 }
 
 }  // namespace quorva::indicators

@@ -1,5 +1,5 @@
-"""Writes the files made from the documentation table: the reference page docs/indicators.md
-and the type stubs with the indicator and output names. Run from a source tree:
+"""Writes the files made from the documentation table: the reference page docs/indicators.md,
+the type stubs with the indicator and output names, and the number of indicators in README.md. Run from a source tree:
 
     python -m quorva_screener._docs.generate          # rewrite the files
     python -m quorva_screener._docs.generate --check  # exit 1 when a file is out of date
@@ -8,11 +8,24 @@ and the type stubs with the indicator and output names. Run from a source tree:
 from __future__ import annotations
 
 import argparse
+import re
 import sys
 from pathlib import Path
 from typing import Callable, Dict
 
 ROOT = Path(__file__).resolve().parents[3]  # the source tree holding python/quorva_screener
+
+
+def _readme(path: Path) -> Callable[[], str]:
+    """README.md with its count of indicators ("library of N exact streaming indicators") set
+    from the table, the rest of the text as it stands."""
+    def make() -> str:
+        from . import ALIASES, TABLE
+
+        count = len(TABLE) - len(ALIASES)
+        return re.sub(r"library of \d+ exact", f"library of {count} exact",
+                      path.read_text(encoding="utf-8"), count=1)
+    return make
 
 
 def outputs(root: Path = ROOT) -> Dict[Path, Callable[[], str]]:
@@ -25,6 +38,7 @@ def outputs(root: Path = ROOT) -> Dict[Path, Callable[[], str]]:
         package / "indicators.pyi": stubs.indicators_stub,
         package / "spec.pyi": stubs.spec_stub,
         package / "talib.pyi": stubs.talib_stub,
+        root / "README.md": _readme(root / "README.md"),
     }
 
 
