@@ -7,6 +7,7 @@
 namespace quorva::screener::feeds {
 
 using json::Field;
+using json::status;
 using json::Value;
 
 namespace {
@@ -234,12 +235,6 @@ template <class T, class Read>
     out.emplace_back(std::string(m.key_view()), std::move(series));
   }
   return true;
-}
-
-// The message of a failed read, as the module's result.
-Status<std::string> status(bool ok, std::string& err) {
-  if (ok) return Ok{};
-  return Err{std::move(err)};
 }
 
 }  // namespace

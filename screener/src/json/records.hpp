@@ -17,6 +17,18 @@
 
 namespace quorva::screener::json {
 
+// The crossings between this convention and the Status of the modules built on it.
+[[nodiscard]] inline Status<std::string> status(bool ok, std::string& err) {
+  if (ok) return Ok{};
+  return Err{std::move(err)};
+}
+
+[[nodiscard]] inline bool keep(Status<std::string> st, std::string& err) {
+  if (st) return true;
+  err = std::move(st.error());
+  return false;
+}
+
 inline constexpr std::string_view kF64 = "f64";
 inline constexpr std::string_view kI64 = "i64";
 inline constexpr std::string_view kU64 = "u64";
