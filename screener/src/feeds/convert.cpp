@@ -175,7 +175,9 @@ template <class T, class Read>
   });
 }
 
-[[nodiscard]] bool candle(Value v, Candle& out, std::string& err) {
+// Kept out of line so that its one copy holds the whole record reader: it runs once per candle
+// of a scan, called through a pointer from the list reader.
+[[nodiscard, gnu::noinline]] bool candle(Value v, Candle& out, std::string& err) {
   return json::read_record(v, kCandleF, "struct Candle", err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
