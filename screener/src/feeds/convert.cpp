@@ -50,6 +50,7 @@ constexpr std::array<Field, 6> kSeriesF = {{{"candles", true},
                                             {"sections", false}}};
 constexpr std::array<std::string_view, 2> kSides = {"buy", "sell"};
 
+// A list of candles (defined below with the single candle), also read inside a series.
 [[nodiscard]] bool candles(Value v, std::vector<Candle>& out, std::string& err);
 
 // A list of records, each read by `read`.
