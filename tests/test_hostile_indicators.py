@@ -244,9 +244,12 @@ def thread_shim(tmp_path_factory):
     return str(so)
 
 
+# 8 symbols: only the check's workers start; 80 (about 80 KB of data): the data is read on
+# four threads first, so an early failure hits the reader's workers.
+@pytest.mark.parametrize("symbols", [8, 80])
 @pytest.mark.parametrize("fail_at", [0, 1, 2, 3])
-def test_scan_survives_a_worker_that_cannot_start(thread_shim, fail_at):
-    data = {s: bars([10 + i + k for k in range(40)]) for i, s in enumerate("ABCDEFGH")}
+def test_scan_survives_a_worker_that_cannot_start(thread_shim, fail_at, symbols):
+    data = {f"S{i:02}": bars([10 + i + k for k in range(40)]) for i in range(symbols)}
     s = spec(cmp(ind("Sma", 5), "gt", {"kind": "const", "value": 0}), universe=sorted(data))
     code = f"""
         import ctypes, json
@@ -259,7 +262,7 @@ def test_scan_survives_a_worker_that_cannot_start(thread_shim, fail_at):
     assert out.returncode == 0, out.stderr[-2000:]
     expected = Screener(json.dumps(s)).command(json.dumps({"cmd": "scan", "data": data}))
     assert out.stdout.strip() == expected
-    assert json.loads(expected)["scanned"] == 8
+    assert json.loads(expected)["scanned"] == symbols
 
 
 # ---- engine edges ----

@@ -7,6 +7,7 @@
 namespace quorva::screener::feeds {
 
 using json::Field;
+using json::status;
 using json::Value;
 
 namespace {
@@ -49,9 +50,12 @@ constexpr std::array<Field, 6> kSeriesF = {{{"candles", true},
                                             {"sections", false}}};
 constexpr std::array<std::string_view, 2> kSides = {"buy", "sell"};
 
+// A list of candles (defined below with the single candle), also read inside a series.
+[[nodiscard]] bool candles(Value v, std::vector<Candle>& out, std::string& err);
+
 // A list of records, each read by `read`.
 template <class T, class Read>
-bool read_vec(Value v, std::vector<T>& out, std::string& err, Read read) {
+[[nodiscard]] bool read_vec(Value v, std::vector<T>& out, std::string& err, Read read) {
   if (!v.is_array()) return json::fail(err, json::invalid_type(json::describe(v), json::kSeq));
   out.clear();
   out.reserve(v.size());
@@ -64,7 +68,7 @@ bool read_vec(Value v, std::vector<T>& out, std::string& err, Read read) {
 
 // An optional entry: absent or null leaves it unset.
 template <class T, class Read>
-bool read_opt(Value v, std::optional<T>& out, std::string& err, Read read) {
+[[nodiscard]] bool read_opt(Value v, std::optional<T>& out, std::string& err, Read read) {
   if (v.is_null()) {
     out.reset();
     return true;
@@ -73,7 +77,7 @@ bool read_opt(Value v, std::optional<T>& out, std::string& err, Read read) {
   return read(v, *out, err);
 }
 
-bool read_trade(Value v, TradePrint& out, std::string& err) {
+[[nodiscard]] bool read_trade(Value v, TradePrint& out, std::string& err) {
   return json::read_record(v, kTradeF, "struct TradePrint", err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
@@ -92,23 +96,23 @@ bool read_trade(Value v, TradePrint& out, std::string& err) {
   });
 }
 
-bool read_trades(Value v, std::vector<TradePrint>& out, std::string& err) {
+[[nodiscard]] bool read_trades(Value v, std::vector<TradePrint>& out, std::string& err) {
   return read_vec(v, out, err, read_trade);
 }
 
-bool read_level(Value v, Level& out, std::string& err) {
+[[nodiscard]] bool read_level(Value v, Level& out, std::string& err) {
   return json::read_record(v, kLevelF, "struct Level", err, [&](std::size_t f, Value x) {
     return json::read_f64(x, f == 0 ? out.price : out.size, err);
   });
 }
 
-bool read_book(Value v, OrderBook& out, std::string& err) {
+[[nodiscard]] bool read_book(Value v, OrderBook& out, std::string& err) {
   return json::read_record(v, kBookF, "struct OrderBook", err, [&](std::size_t f, Value x) {
     return read_vec(x, f == 0 ? out.bids : out.asks, err, read_level);
   });
 }
 
-bool read_deriv(Value v, DerivativesTick& out, std::string& err) {
+[[nodiscard]] bool read_deriv(Value v, DerivativesTick& out, std::string& err) {
   double* const slots[] = {&out.funding_rate,     &out.mark_price,       &out.index_price,
                            &out.futures_price,    &out.open_interest,    &out.long_size,
                            &out.short_size,       &out.taker_buy_volume, &out.taker_sell_volume,
@@ -119,7 +123,7 @@ bool read_deriv(Value v, DerivativesTick& out, std::string& err) {
   });
 }
 
-bool read_member(Value v, CrossSectionMember& out, std::string& err) {
+[[nodiscard]] bool read_member(Value v, CrossSectionMember& out, std::string& err) {
   return json::read_record(v, kMemberF, "struct CrossSectionMember", err,
                            [&](std::size_t f, Value x) {
                              switch (f) {
@@ -135,20 +139,20 @@ bool read_member(Value v, CrossSectionMember& out, std::string& err) {
                            });
 }
 
-bool read_section(Value v, CrossSection& out, std::string& err) {
+[[nodiscard]] bool read_section(Value v, CrossSection& out, std::string& err) {
   return json::read_record(v, kSectionF, "struct CrossSection", err, [&](std::size_t f, Value x) {
     if (f == 0) return read_vec(x, out.members, err, read_member);
     return json::read_i64(x, out.timestamp, err);
   });
 }
 
-bool read_series(Value v, SymbolSeries& out, std::string& err) {
+[[nodiscard]] bool read_series(Value v, SymbolSeries& out, std::string& err) {
   return json::read_record(v, kSeriesF, "struct SymbolSeries", err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
-        return read_candles(x, out.candles, err);
+        return candles(x, out.candles, err);
       case 1:
-        return read_opt(x, out.reference, err, read_candles);
+        return read_opt(x, out.reference, err, candles);
       case 2:
         return read_opt(x, out.derivs, err,
                         [](Value y, std::vector<DerivativesTick>& o, std::string& e) {
@@ -172,9 +176,9 @@ bool read_series(Value v, SymbolSeries& out, std::string& err) {
   });
 }
 
-}  // namespace
-
-bool read_candle(Value v, Candle& out, std::string& err) {
+// Kept out of line so that its one copy holds the whole record reader: it runs once per candle
+// of a scan, called through a pointer from the list reader.
+[[nodiscard, gnu::noinline]] bool candle(Value v, Candle& out, std::string& err) {
   return json::read_record(v, kCandleF, "struct Candle", err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
@@ -193,11 +197,11 @@ bool read_candle(Value v, Candle& out, std::string& err) {
   });
 }
 
-bool read_candles(Value v, std::vector<Candle>& out, std::string& err) {
-  return read_vec(v, out, err, read_candle);
+[[nodiscard]] bool candles(Value v, std::vector<Candle>& out, std::string& err) {
+  return read_vec(v, out, err, candle);
 }
 
-bool read_step_feeds(Value v, StepFeeds& out, std::string& err) {
+[[nodiscard]] bool step_feeds(Value v, StepFeeds& out, std::string& err) {
   return json::read_record(v, kFeedsF, "struct StepFeeds", err, [&](std::size_t f, Value x) {
     switch (f) {
       case 0:
@@ -215,7 +219,7 @@ bool read_step_feeds(Value v, StepFeeds& out, std::string& err) {
   });
 }
 
-bool read_scan_data(Value v, ScanData& out, std::string& err) {
+[[nodiscard]] bool scan_data(Value v, ScanData& out, std::string& err) {
   if (!v.is_object()) return json::fail(err, json::invalid_type(json::describe(v), "a map"));
   out.clear();
   out.reserve(v.size());
@@ -225,7 +229,7 @@ bool read_scan_data(Value v, ScanData& out, std::string& err) {
     SymbolSeries series;
     bool ok = false;
     // Untagged: a plain list of candles first, then the series in either form.
-    if (x.is_array()) ok = read_candles(x, series.candles, inner);
+    if (x.is_array()) ok = candles(x, series.candles, inner);
     if (!ok) {
       series = SymbolSeries{};
       ok = read_series(x, series, inner);
@@ -234,6 +238,28 @@ bool read_scan_data(Value v, ScanData& out, std::string& err) {
     out.emplace_back(std::string(m.key_view()), std::move(series));
   }
   return true;
+}
+
+}  // namespace
+
+Status<std::string> read_candle(Value v, Candle& out) {
+  std::string err;
+  return status(candle(v, out, err), err);
+}
+
+Status<std::string> read_candles(Value v, std::vector<Candle>& out) {
+  std::string err;
+  return status(candles(v, out, err), err);
+}
+
+Status<std::string> read_step_feeds(Value v, StepFeeds& out) {
+  std::string err;
+  return status(step_feeds(v, out, err), err);
+}
+
+Status<std::string> read_scan_data(Value v, ScanData& out) {
+  std::string err;
+  return status(scan_data(v, out, err), err);
 }
 
 }  // namespace quorva::screener::feeds

@@ -7,13 +7,14 @@
 
 #include "quorva/screener/engine.hpp"
 #include "quorva/screener/json.hpp"
+#include "quorva/indicators/result.hpp"
 
 namespace quorva::screener::feeds {
 
-[[nodiscard]] bool read_candle(json::Value v, Candle& out, std::string& err);
-[[nodiscard]] bool read_candles(json::Value v, std::vector<Candle>& out, std::string& err);
-[[nodiscard]] bool read_step_feeds(json::Value v, StepFeeds& out, std::string& err);
+Status<std::string> read_candle(json::Value v, Candle& out);
+Status<std::string> read_candles(json::Value v, std::vector<Candle>& out);
+Status<std::string> read_step_feeds(json::Value v, StepFeeds& out);
 // The "data" of a scan: symbols in ascending byte order, each a list of candles or a series.
-[[nodiscard]] bool read_scan_data(json::Value v, ScanData& out, std::string& err);
+Status<std::string> read_scan_data(json::Value v, ScanData& out);
 
 }  // namespace quorva::screener::feeds

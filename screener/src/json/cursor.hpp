@@ -78,30 +78,30 @@ class Cursor {
     return static_cast<std::int64_t>(p_ < n_ ? p_ : n_ - 1);
   }
 
-  bool fail(const char* m, std::int64_t at) {
+  [[nodiscard]] bool fail(const char* m, std::int64_t at) {
     err_ = {m, at};
     return false;
   }
   const SyntaxError& error() const { return err_; }
 
   // The rest of a literal after its first byte ("ull", "rue", "alse").
-  bool ident(const char* rest);
+  [[nodiscard]] bool ident(const char* rest);
 
   // A string after its opening quote. Without escapes `out` views the text; otherwise the
   // decoded bytes go to `arena` (room for the string's source length), which advances.
-  bool string(char*& arena, std::string_view& out);
+  [[nodiscard]] bool string(char*& arena, std::string_view& out);
   // A string skipped after a syntax check only (escape letters, control bytes, hex digits).
-  bool skip_string();
+  [[nodiscard]] bool skip_string();
 
   // A number starting at the next byte ('-' or a digit).
-  bool number(Number& out);
+  [[nodiscard]] bool number(Number& out);
   // A number skipped after a syntax check only (no range check).
-  bool skip_number();
+  [[nodiscard]] bool skip_number();
 
  private:
-  bool scan_number(bool skip, Number* out);
-  bool hex4(std::uint32_t& v);
-  bool unicode_escape(char*& w);
+  [[nodiscard]] bool scan_number(bool skip, Number* out);
+  [[nodiscard]] bool hex4(std::uint32_t& v);
+  [[nodiscard]] bool unicode_escape(char*& w);
 
   const char* b_;
   std::size_t n_;

@@ -18,7 +18,7 @@ class Parser {
   Parser(std::string_view text, std::size_t pos, Document& doc, char* arena, bool normalise)
       : cur_(text, pos), doc_(doc), arena_(arena), normalise_(normalise) {}
 
-  bool value(int depth);
+  [[nodiscard]] bool value(int depth);
   Cursor& cursor() { return cur_; }
   char* arena() const { return arena_; }
 
@@ -31,9 +31,9 @@ class Parser {
     doc_.nodes_.push_back(node);
     return static_cast<std::uint32_t>(doc_.nodes_.size() - 1);
   }
-  bool array(int depth);
-  bool object(int depth);
-  bool number();
+  [[nodiscard]] bool array(int depth);
+  [[nodiscard]] bool object(int depth);
+  [[nodiscard]] bool number();
   void close_object(std::uint32_t idx, std::size_t base);
 
   Cursor cur_;
@@ -241,19 +241,19 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
-std::optional<SyntaxError> Document::parse(std::string_view text, Document& out, bool normalise) {
+Status<SyntaxError> Document::parse(std::string_view text, Document& out, bool normalise) {
   out.nodes_.clear();
   out.members_.clear();
   out.normalised_ = normalise;
-  if (text.size() >= 0xFFFFFFF0u) return SyntaxError{msg::kTooLarge, -1};
+  if (text.size() >= 0xFFFFFFF0u) return Err{SyntaxError{msg::kTooLarge, -1}};
   out.arena_.reset(new char[text.size() + 1]);
   // Reserved address space costs nothing until it is written; one node per three bytes covers
   // dense numeric arrays without regrowth.
   out.nodes_.reserve(text.size() / 3 + 4);
   Parser p(text, 0, out, out.arena_.get(), normalise);
-  if (!p.value(kMaxDepth)) return p.cursor().error();
-  if (p.cursor().skip_ws() >= 0) return SyntaxError{msg::kTrailing, p.cursor().ahead()};
-  return std::nullopt;
+  if (!p.value(kMaxDepth)) return Err{p.cursor().error()};
+  if (p.cursor().skip_ws() >= 0) return Err{SyntaxError{msg::kTrailing, p.cursor().ahead()}};
+  return Ok{};
 }
 
 Builder::Builder(std::string_view text, Document& doc, bool normalise)

@@ -1,6 +1,8 @@
 // Reading records out of parsed JSON values: scalars by kind, enumerations, and the two forms of
 // a record (an object of named fields, or an array of the values in declaration order). Every
-// reader returns false with the bare conversion message in `err`.
+// reader returns false with the bare conversion message in `err`, and is [[nodiscard]]: these
+// run once per value of a command, so they report through a flag and one caller-owned string; the
+// modules built on them (feed conversion, the spec readers) give a Status.
 #pragma once
 
 #include <array>
@@ -15,6 +17,18 @@
 
 namespace quorva::screener::json {
 
+// The crossings between this convention and the Status of the modules built on it.
+[[nodiscard]] inline Status<std::string> status(bool ok, std::string& err) {
+  if (ok) return Ok{};
+  return Err{std::move(err)};
+}
+
+[[nodiscard]] inline bool keep(Status<std::string> st, std::string& err) {
+  if (st) return true;
+  err = std::move(st.error());
+  return false;
+}
+
 inline constexpr std::string_view kF64 = "f64";
 inline constexpr std::string_view kI64 = "i64";
 inline constexpr std::string_view kU64 = "u64";
@@ -23,12 +37,12 @@ inline constexpr std::string_view kBool = "a boolean";
 inline constexpr std::string_view kString = "a string";
 inline constexpr std::string_view kSeq = "a sequence";
 
-inline bool fail(std::string& err, std::string m) {
+[[nodiscard]] inline bool fail(std::string& err, std::string m) {
   err = std::move(m);
   return false;
 }
 
-inline bool read_f64(Value v, double& out, std::string& err) {
+[[nodiscard]] inline bool read_f64(Value v, double& out, std::string& err) {
   switch (v.type()) {
     case Type::UInt:
       out = static_cast<double>(v.u64());
@@ -44,7 +58,7 @@ inline bool read_f64(Value v, double& out, std::string& err) {
   }
 }
 
-inline bool read_i64(Value v, std::int64_t& out, std::string& err) {
+[[nodiscard]] inline bool read_i64(Value v, std::int64_t& out, std::string& err) {
   switch (v.type()) {
     case Type::UInt:
       if (v.u64() > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -61,8 +75,8 @@ inline bool read_i64(Value v, std::int64_t& out, std::string& err) {
 }
 
 // Unsigned integers up to `max` (u64 or u32).
-inline bool read_unsigned(Value v, std::uint64_t max, std::string_view name, std::uint64_t& out,
-                          std::string& err) {
+[[nodiscard]] inline bool read_unsigned(Value v, std::uint64_t max, std::string_view name,
+                                        std::uint64_t& out, std::string& err) {
   switch (v.type()) {
     case Type::UInt:
       if (v.u64() > max) return fail(err, invalid_value(describe(v), name));
@@ -75,13 +89,13 @@ inline bool read_unsigned(Value v, std::uint64_t max, std::string_view name, std
   }
 }
 
-inline bool read_bool(Value v, bool& out, std::string& err) {
+[[nodiscard]] inline bool read_bool(Value v, bool& out, std::string& err) {
   if (!v.is_bool()) return fail(err, invalid_type(describe(v), kBool));
   out = v.boolean();
   return true;
 }
 
-inline bool read_string(Value v, std::string& out, std::string& err) {
+[[nodiscard]] inline bool read_string(Value v, std::string& out, std::string& err) {
   if (!v.is_string()) return fail(err, invalid_type(describe(v), kString));
   out.assign(v.str());
   return true;
@@ -89,8 +103,8 @@ inline bool read_string(Value v, std::string& out, std::string& err) {
 
 // An enumeration value: its name as a string, or an object with that one key and null. Inside a
 // tagged node (`in_node`), an empty object payload counts as null too: `{"gt":{}}` reads as gt.
-inline bool read_enum(Value v, std::span<const std::string_view> names, int& out, std::string& err,
-                      bool in_node = false) {
+[[nodiscard]] inline bool read_enum(Value v, std::span<const std::string_view> names, int& out,
+                                    std::string& err, bool in_node = false) {
   std::string_view name;
   std::optional<Value> payload;
   if (v.is_string()) {
@@ -127,8 +141,9 @@ struct Field {
 // the tag of a node); undeclared keys are ignored; a repeated field is an error; missing required
 // fields are reported after the last member, in declaration order.
 template <class OnField>
-bool read_keyed(const Document* doc, std::span<const Member> members, std::string_view skip,
-                std::span<const Field> fields, std::string& err, OnField&& on_field) {
+[[nodiscard]] bool read_keyed(const Document* doc, std::span<const Member> members,
+                              std::string_view skip, std::span<const Field> fields, std::string& err,
+                              OnField&& on_field) {
   std::uint32_t seen = 0;
   for (const auto& m : members) {
     const auto key = m.key_view();
@@ -156,8 +171,9 @@ enum class Surplus : std::uint8_t {
 // A record in array form: `items` holds the first values (at most one per field) and `total` the
 // number of values. `what` names the record ("struct Candle", "struct variant Expr::Const").
 template <class OnField>
-bool read_positional(std::span<const Value> items, std::size_t total, std::span<const Field> fields,
-                     std::string_view what, Surplus surplus, std::string& err, OnField&& on_field) {
+[[nodiscard]] bool read_positional(std::span<const Value> items, std::size_t total,
+                                   std::span<const Field> fields, std::string_view what,
+                                   Surplus surplus, std::string& err, OnField&& on_field) {
   for (std::size_t f = 0; f < fields.size(); ++f) {
     if (f < items.size()) {
       if (!on_field(f, items[f])) return false;
@@ -188,8 +204,8 @@ inline std::size_t first_elements(Value arr, std::size_t limit, Value* out) {
 
 // A record given as an object or an array (command values); `what` is "struct Name".
 template <std::size_t N, class OnField>
-bool read_record(Value v, const std::array<Field, N>& fields, std::string_view what,
-                 std::string& err, OnField&& on_field) {
+[[nodiscard]] bool read_record(Value v, const std::array<Field, N>& fields, std::string_view what,
+                               std::string& err, OnField&& on_field) {
   if (v.is_object()) {
     return read_keyed(v.document(), v.members(), {}, std::span<const Field>(fields), err, on_field);
   }
@@ -204,7 +220,7 @@ bool read_record(Value v, const std::array<Field, N>& fields, std::string_view w
 
 // A list: every element read by `on_item`.
 template <class OnItem>
-bool read_list(Value v, std::string& err, OnItem&& on_item) {
+[[nodiscard]] bool read_list(Value v, std::string& err, OnItem&& on_item) {
   if (!v.is_array()) return fail(err, invalid_type(describe(v), kSeq));
   for (Value e : v) {
     if (!on_item(e)) return false;

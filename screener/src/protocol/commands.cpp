@@ -9,6 +9,7 @@
 #include "quorva/screener/protocol.hpp"
 #include "quorva/screener/spec_reader.hpp"
 #include "quorva/screener/version.hpp"
+#include "workers.hpp"
 
 namespace quorva::screener {
 
@@ -60,8 +61,9 @@ class Command {
   Result<StepFeeds, ScreenerError> step_feeds(const std::string& sym) const {
     StepFeeds out;
     if (auto v = root_.find("feeds")) {
-      std::string err;
-      if (!feeds::read_step_feeds(*v, out, err)) return Err{ScreenerError::parse(std::move(err))};
+      if (auto st = feeds::read_step_feeds(*v, out); !st) {
+        return Err{ScreenerError::parse(std::move(st.error()))};
+      }
     }
     if (auto st = engine_.validate_feeds(sym, out); !st) return Err{std::move(st.error())};
     return out;
@@ -73,8 +75,9 @@ class Command {
     auto cv = required("candle");
     if (!cv) return Err{std::move(cv.error())};
     Candle candle;
-    std::string err;
-    if (!feeds::read_candle(*cv, candle, err)) return Err{ScreenerError::parse(std::move(err))};
+    if (auto st = feeds::read_candle(*cv, candle); !st) {
+      return Err{ScreenerError::parse(std::move(st.error()))};
+    }
     auto sf = step_feeds(*sym);
     if (!sf) return Err{std::move(sf.error())};
     auto st = engine_.feed(*sym, candle, *sf);
@@ -88,8 +91,9 @@ class Command {
     auto cv = required("candles");
     if (!cv) return Err{std::move(cv.error())};
     std::vector<Candle> candles;
-    std::string err;
-    if (!feeds::read_candles(*cv, candles, err)) return Err{ScreenerError::parse(std::move(err))};
+    if (auto st = feeds::read_candles(*cv, candles); !st) {
+      return Err{ScreenerError::parse(std::move(st.error()))};
+    }
     auto sf = step_feeds(*sym);
     if (!sf) return Err{std::move(sf.error())};
     // Every check that could fail a step fails the first one (the feeds and the symbol are the
@@ -107,8 +111,9 @@ class Command {
     auto dv = required("data");
     if (!dv) return Err{std::move(dv.error())};
     ScanData data;
-    std::string err;
-    if (!feeds::read_scan_data(*dv, data, err)) return Err{ScreenerError::parse(std::move(err))};
+    if (auto st = feeds::read_scan_data(*dv, data); !st) {
+      return Err{ScreenerError::parse(std::move(st.error()))};
+    }
     auto result = engine_.scan(std::move(data));
     if (!result) return Err{std::move(result.error())};
     return write_result(result.value());
@@ -142,14 +147,15 @@ std::string error_response(const ScreenerError& error) {
 std::string run_command(ScreenerEngine& engine, std::string_view cmd_json) {
   // A scan reads its data member by member (a large one on the worker threads) when every part
   // of it reads cleanly; otherwise, and for every other command, the text is read whole below.
-  if (auto data = read_scan_in_parallel(cmd_json, reading_workers())) {
+  if (auto data = read_scan_in_parallel(cmd_json, processors())) {
     auto result = engine.scan(std::move(*data));
     if (!result) return error_response(result.error());
     return write_result(result.value());
   }
   json::Document doc;
-  if (auto e = json::Document::parse(cmd_json, doc)) {
-    return error_response(ScreenerError::parse(json::positioned(e->message, cmd_json, e->at)));
+  if (auto parsed = json::Document::parse(cmd_json, doc); !parsed) {
+    const json::SyntaxError& e = parsed.error();
+    return error_response(ScreenerError::parse(json::positioned(e.message, cmd_json, e.at)));
   }
   const Value root = doc.root();
   std::optional<Value> cmd;

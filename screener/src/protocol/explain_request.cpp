@@ -12,7 +12,7 @@ namespace quorva::screener {
 namespace {
 
 // An integer time bound; nothing for anything else (a fraction, a string, out of range).
-std::optional<std::int64_t> read_time(json::Value v) {
+[[nodiscard]] std::optional<std::int64_t> read_time(json::Value v) {
   if (v.type() == json::Type::Int) return v.i64();
   if (v.type() == json::Type::UInt && v.u64() <= static_cast<std::uint64_t>(INT64_MAX)) {
     return static_cast<std::int64_t>(v.u64());
@@ -24,8 +24,9 @@ std::optional<std::int64_t> read_time(json::Value v) {
 
 Result<ExplainRequest, ScreenerError> read_explain_request(std::string_view text) {
   json::Document doc;
-  if (auto e = json::Document::parse(text, doc)) {
-    return Err{ScreenerError::parse(json::positioned(e->message, text, e->at))};
+  if (auto parsed = json::Document::parse(text, doc); !parsed) {
+    const json::SyntaxError& e = parsed.error();
+    return Err{ScreenerError::parse(json::positioned(e.message, text, e.at))};
   }
   const json::Value root = doc.root();
   if (!root.is_object()) return Err{ScreenerError::bad_spec("an explain request is an object")};
@@ -75,14 +76,14 @@ std::string run_explain(const ScreenerEngine& engine, std::string_view request_j
     out = engine.explain(req.value());
   } else {
     json::Document doc;
-    if (auto e = json::Document::parse(*data_json, doc)) {
+    if (auto parsed = json::Document::parse(*data_json, doc); !parsed) {
+      const json::SyntaxError& e = parsed.error();
       return error_response(
-          ScreenerError::parse(json::positioned(e->message, *data_json, e->at)));
+          ScreenerError::parse(json::positioned(e.message, *data_json, e.at)));
     }
     ScanData data;
-    std::string err;
-    if (!feeds::read_scan_data(doc.root(), data, err)) {
-      return error_response(ScreenerError::parse(std::move(err)));
+    if (auto st = feeds::read_scan_data(doc.root(), data); !st) {
+      return error_response(ScreenerError::parse(std::move(st.error())));
     }
     out = engine.explain(req.value(), std::move(data));
   }

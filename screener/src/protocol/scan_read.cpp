@@ -8,17 +8,15 @@
 // caller reads the whole text serially.
 #include "protocol/scan_read.hpp"
 
-#include <sched.h>
-
 #include <exception>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "feeds/convert.hpp"
 #include "json/cursor.hpp"
 #include "quorva/screener/json.hpp"
+#include "workers.hpp"
 
 namespace quorva::screener {
 
@@ -101,7 +99,6 @@ void read_run(std::string_view text, Run& run, bool first) {
   json::Builder builder(text, doc, true);
   Cursor cur(text, run.begin);
   std::string key_buf;  // short keys stay in its own storage
-  std::string err;
   int c = cur.skip_ws();
   if (first && c == '}') {
     cur.eat();
@@ -129,7 +126,7 @@ void read_run(std::string_view text, Run& run, bool first) {
     if (!builder.member(key, pos, kMemberDepth, syntax)) return;
     cur.set_pos(pos);
     ScanData one;
-    if (!feeds::read_scan_data(doc.root(), one, err)) return;
+    if (!feeds::read_scan_data(doc.root(), one)) return;
     run.data.push_back(std::move(one.front()));
     c = cur.skip_ws();
     if (c == ',') {
@@ -170,19 +167,10 @@ void read_run_safely(std::string_view text, Run& run, bool first) {
   }
   for (std::size_t k = 0; k + 1 < runs.size(); ++k) runs[k].stop = runs[k + 1].begin;
 
-  std::vector<std::thread> threads;
-  std::size_t started = 1;
-  try {
-    threads.reserve(runs.size() - 1);
-    for (; started < runs.size(); ++started) {
-      threads.emplace_back(read_run_safely, text, std::ref(runs[started]), false);
-    }
-  } catch (...) {
-    // A thread that cannot be started leaves its run to this one.
-  }
-  read_run_safely(text, runs[0], true);
-  for (std::size_t k = started; k < runs.size(); ++k) read_run_safely(text, runs[k], false);
-  for (std::thread& t : threads) t.join();
+  // Each run is read by exactly one worker; a worker that cannot be started leaves its runs to
+  // the others.
+  parallel_for(runs.size(), static_cast<unsigned>(runs.size()),
+               [&](std::size_t k) { read_run_safely(text, runs[k], k == 0); });
 
   // Run 0 starts where a serial reader would; each run that stops on the next run's first key
   // hands on a true start; the first run that meets the closing brace has read the rest (runs
@@ -210,17 +198,6 @@ void read_run_safely(std::string_view text, Run& run, bool first) {
 }
 
 }  // namespace
-
-unsigned reading_workers() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<unsigned>(n);
-  }
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? n : 1;
-}
 
 std::optional<ScanData> read_scan_in_parallel(std::string_view text, unsigned workers) {
   // A text too large for a document's node indices gets the serial reader's refusal.

@@ -9,9 +9,6 @@
 
 namespace quorva::screener {
 
-// The processors this thread may run on (its affinity mask), at least 1.
-[[nodiscard]] unsigned reading_workers();
-
 // Reads a command text that is an object whose "cmd" is "scan" and whose "data" is an object, the
 // entries of "data" split among up to `workers` threads, each entry parsed and converted on its
 // thread. Gives the entries in text order (repeats included, as the serial reader sees them

@@ -5,16 +5,12 @@
 // market cross-section synthesised at every time), and decide.
 #include "quorva/screener/engine.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <functional>
 #include <map>
 #include <queue>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 
 #include "feeds/check.hpp"
@@ -27,6 +23,7 @@
 #include "scan/explain.hpp"
 #include "scan/plan.hpp"
 #include "scan/symbol_state.hpp"
+#include "workers.hpp"
 
 namespace quorva::screener {
 
@@ -39,57 +36,6 @@ struct ScreenerEngine::Impl {
 };
 
 namespace {
-
-// The processors this thread may run on (its affinity mask), so that a process confined to
-// fewer processors starts no more workers than it can run at once.
-unsigned processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<unsigned>(n);
-  }
-  return std::thread::hardware_concurrency();
-}
-
-unsigned pool_size(std::size_t tasks) {
-  unsigned n = processors();
-  if (n == 0) n = 1;
-  return static_cast<unsigned>(std::min<std::size_t>(n, std::max<std::size_t>(tasks, 1)));
-}
-
-// Runs task(i) for every i < n on `workers` threads (the caller's thread is one of them). Each
-// index is taken by exactly one thread; the first exception is rethrown on the caller's thread.
-template <class Task>
-void parallel_for(std::size_t n, unsigned workers, Task&& task) {
-  if (workers <= 1 || n <= 1) {
-    for (std::size_t i = 0; i < n; ++i) task(i);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::atomic<bool> failed{false};
-  auto run = [&] {
-    try {
-      for (std::size_t i = next++; i < n && !failed.load(std::memory_order_relaxed); i = next++) {
-        task(i);
-      }
-    } catch (...) {
-      if (!failed.exchange(true)) failure = std::current_exception();
-    }
-  };
-  // A worker that cannot be started (a thread or memory limit) is simply missing: the indices
-  // are shared out among the workers that did start and the caller's thread.
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(workers - 1);
-    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(run);
-  } catch (...) {
-  }
-  run();
-  for (std::thread& t : threads) t.join();
-  if (failure) std::rethrow_exception(failure);
-}
 
 // The first failure of a list kept in symbol order, else Ok.
 Status<ScreenerError> first_of(std::vector<std::optional<ScreenerError>>& failures) {

@@ -76,19 +76,19 @@ class Reader {
  public:
   explicit Reader(std::string_view in) : in_(in) {}
   template <class T>
-  bool get(T& v) {
+  [[nodiscard]] bool get(T& v) {
     if (in_.size() - pos_ < sizeof(T)) return false;
     std::memcpy(&v, in_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
     return true;
   }
-  bool flag(bool& b) {
+  [[nodiscard]] bool flag(bool& b) {
     std::uint8_t v = 0;
     if (!get(v) || v > 1) return false;
     b = v == 1;
     return true;
   }
-  bool text(std::string& s) {
+  [[nodiscard]] bool text(std::string& s) {
     std::uint64_t n = 0;
     if (!get(n) || in_.size() - pos_ < n) return false;
     s.assign(in_.substr(pos_, n));
@@ -96,7 +96,7 @@ class Reader {
     return true;
   }
   // `n` records of `size` bytes each, left in place.
-  bool block(std::uint64_t n, std::size_t size, const char*& at) {
+  [[nodiscard]] bool block(std::uint64_t n, std::size_t size, const char*& at) {
     if (n > (in_.size() - pos_) / size) return false;
     at = in_.data() + pos_;
     pos_ += n * size;
@@ -177,7 +177,7 @@ void put_error(Writer& w, const ScreenerError& e) {
   w.put<std::uint64_t>(e.candles);
 }
 
-bool get_error(Reader& r, ScreenerError& e) {
+[[nodiscard]] bool get_error(Reader& r, ScreenerError& e) {
   std::uint8_t kind = 0;
   if (!r.get(kind) || kind > static_cast<std::uint8_t>(ScreenerError::Kind::MissingFeed)) {
     return false;
@@ -209,7 +209,7 @@ class StateCodec {
     }
   }
 
-  static std::optional<SymbolState> read(Reader& r, const Plan& plan) {
+  [[nodiscard]] static std::optional<SymbolState> read(Reader& r, const Plan& plan) {
     SymbolState s;
     std::uint64_t bars = 0, warmup = 0, len = 0;
     if (!r.get(bars) || !r.get(warmup) || !r.get(len)) return std::nullopt;

@@ -9,22 +9,11 @@ namespace quorva::screener::spec_json {
 
 using json::fail;
 using json::Field;
+using json::keep;
+using json::status;
 using json::Value;
 
 namespace {
-
-// The records' readers below work in the convention of the JSON record helpers they call back
-// from (a bool, the message in `err`); these two cross between it and Status.
-[[nodiscard]] bool keep(Status<std::string> st, std::string& err) {
-  if (st) return true;
-  err = std::move(st.error());
-  return false;
-}
-
-[[nodiscard]] Status<std::string> status(bool ok, std::string& err) {
-  if (ok) return Ok{};
-  return Err{std::move(err)};
-}
 
 constexpr std::array<std::string_view, 8> kExprNames = {"const", "price", "indicator", "prev",
                                                         "add",   "sub",   "mul",       "div"};

@@ -55,8 +55,7 @@ class SpecText {
     return false;
   }
   [[nodiscard]] bool syntax(const char* m, std::int64_t where) {
-    cur_.fail(m, where);
-    return syntax();
+    return cur_.fail(m, where) || syntax();  // fail() records the failure and gives false
   }
   [[nodiscard]] bool at(std::string m, std::int64_t where) {
     msg_ = std::move(m);
@@ -67,9 +66,12 @@ class SpecText {
   // A failure raised by a record itself (a missing, repeated or absent field) or by the
   // conversion of a node it holds: it takes its position once the record's closing bracket
   // has been looked for.
-  bool pending(std::string m) {
+  void hold(std::string m) {
     msg_ = std::move(m);
     pending_ = true;
+  }
+  [[nodiscard]] bool pending(std::string m) {
+    hold(std::move(m));
     return false;
   }
   [[nodiscard]] bool close_map_after_failure() {
@@ -385,7 +387,7 @@ class SpecText {
         std::size_t f = 0;
         while (f < N && fields[f].name != k) ++f;
         if (f < N && (seen & (1u << f))) {
-          pending(json::duplicate_field(k));
+          hold(json::duplicate_field(k));
           return close_map_after_failure();
         }
         if (!colon()) return false;
@@ -411,7 +413,7 @@ class SpecText {
         if (!separator(c, f == 0, ']')) return false;
         if (c == ']') {
           if (!fields[f].required) continue;
-          pending(json::invalid_length(
+          hold(json::invalid_length(
               f, std::string(what) + " with " + std::to_string(N) + " elements"));
           return close_seq_after_failure();
         }
@@ -474,7 +476,7 @@ class SpecText {
         if (!key(c, k)) return false;
         if (k == tag_key) {
           if (variant >= 0) {
-            pending(json::duplicate_field(tag_key));
+            hold(json::duplicate_field(tag_key));
             return close_map_after_failure();
           }
           if (!colon() || !tag()) return false;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quorva/indicators/result.hpp"
+
 namespace quorva::screener::json {
 
 enum class Type : std::uint8_t { Null, False, True, UInt, Int, Float, String, Array, Object };
@@ -141,8 +143,7 @@ class Document {
   // Parses one complete text: the value, then nothing but whitespace. `normalise` sorts object
   // members by key and keeps the last of repeated keys. Strings without escapes borrow from
   // `text`, which must outlive the document.
-  [[nodiscard]] static std::optional<SyntaxError> parse(std::string_view text, Document& out,
-                                                        bool normalise = true);
+  static Status<SyntaxError> parse(std::string_view text, Document& out, bool normalise = true);
 
   Value root() const { return {this, 0}; }
 
