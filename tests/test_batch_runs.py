@@ -58,11 +58,16 @@ CASES = [
     ("WilliamsR", [1]), ("WilliamsR", [3]), ("WilliamsR", [14]), ("WilliamsR", [300]),
     ("Stochastic", [1, 1]), ("Stochastic", [14, 3]), ("Stochastic", [300, 3]),
     ("Kama", [1, 2, 30]), ("Kama", [10, 2, 30]), ("Kama", [1000, 2, 30]),
+    # Re-centred every period updates; stretches side by side up to 64, serial beyond.
+    ("Variance", [1]), ("Variance", [2]), ("Variance", [20]), ("Variance", [64]),
+    ("Variance", [65]), ("StdDev", [3]), ("StdDev", [20]), ("StdDev", [500]),
+    ("BollingerBands", [2, 1.5]), ("BollingerBands", [20, 2]), ("BollingerBands", [64, 2]),
+    ("BollingerBands", [100, 2]),
 ]
 
 
 @pytest.mark.parametrize("name, params", CASES)
-@pytest.mark.parametrize("flaw", ["none", "nan close", "inf close", "high below low"])
+@pytest.mark.parametrize("flaw", ["none", "nan close", "inf close", "high below low", "flat"])
 def test_columns_match_row_by_row_steps(name, params, flaw):
     # 5,000 rows: more than two chunks of a batch run, and past several exact re-summations of
     # a 30-slot ring (every 480 updates).
@@ -73,6 +78,11 @@ def test_columns_match_row_by_row_steps(name, params, flaw):
         cols["close"][2500] = -math.inf
     elif flaw == "high below low":
         cols["high"][2100] = cols["low"][2100] - 1.0
+    elif flaw == "flat":  # equal bars across a chunk seam: windows of one repeated value
+        for k in ("open", "high", "low", "close"):
+            cols[k][2000:2130] = cols["close"][1999]
+        cols["close"][4000:4040] = np.where(np.arange(40) % 2, 0.0, -0.0)
+        cols["open"][4000:4040] = cols["high"][4000:4040] = cols["low"][4000:4040] = 0.0
     got = ind.compute(name, params, **cols)
     want = _stream(name, params, cols, lines=True)
     for line in got:  # lines that never yielded are NaN throughout on both sides
