@@ -63,6 +63,9 @@ CASES = [
     ("Variance", [65]), ("StdDev", [3]), ("StdDev", [20]), ("StdDev", [500]),
     ("BollingerBands", [2, 1.5]), ("BollingerBands", [20, 2]), ("BollingerBands", [64, 2]),
     ("BollingerBands", [100, 2]),
+    ("LinearRegression", [2]), ("LinearRegression", [14]), ("LinearRegression", [64]),
+    ("LinRegSlope", [3]), ("LinRegSlope", [14]), ("LinRegSlope", [65]), ("LinRegIntercept", [14]),
+    ("LinRegAngle", [14]), ("Tsf", [14]), ("Tsf", [200]),
 ]
 
 
