@@ -66,6 +66,7 @@ CASES = [
     ("LinearRegression", [2]), ("LinearRegression", [14]), ("LinearRegression", [64]),
     ("LinRegSlope", [3]), ("LinRegSlope", [14]), ("LinRegSlope", [65]), ("LinRegIntercept", [14]),
     ("LinRegAngle", [14]), ("Tsf", [14]), ("Tsf", [200]),
+    ("Trima", [1]), ("Trima", [2]), ("Trima", [30]), ("Trima", [31]), ("Trima", [900]),
 ]
 
 

@@ -102,6 +102,10 @@ class SmaState {
   const SumRing& ring() const { return ring_; }
   // push(x[i]) for every i in [0, n), each result (or NaN) written to out[i].
   void run(const double* x, std::size_t n, double* out) { ring_.run(x, n, out); }
+  // For two full averages: the means of this one fed to `next`, next's means written to out.
+  void run_into(SmaState& next, const double* x, std::size_t n, double* out) {
+    ring_.run_into(next.ring_, x, n, out);
+  }
 
  private:
   SumRing ring_;
