@@ -112,3 +112,24 @@ def test_columns_shorter_than_the_window(n):
                          ("MidPoint", [14]), ("Mom", [14])):
         got = ind.compute(name, params, **cols)["value"]
         assert np.array_equal(_bits(got), _bits(_stream(name, params, cols))), name
+
+
+@pytest.mark.parametrize("column, value", [
+    ("open", "above high"), ("close", "above high"), ("open", "below low"), ("close", "below low"),
+    ("volume", -1.0), ("volume", -math.inf), ("volume", math.nan), ("volume", math.inf),
+    ("open", math.nan), ("high", math.inf), ("low", -math.inf), ("high", math.nan),
+    ("open", "high"), ("close", "low"),  # on the boundary: accepted
+])
+@pytest.mark.parametrize("name, params", [("Atr", [14]), ("WilliamsR", [14])])
+def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column, value):
+    cols = _bars(3000)
+    row = 1500
+    if value == "above high":
+        value = cols["high"][row] * (1.0 + 1e-15)
+    elif value == "below low":
+        value = cols["low"][row] * (1.0 - 1e-15)
+    elif isinstance(value, str):
+        value = cols[value][row]
+    cols[column][row] = value
+    got = ind.compute(name, params, **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
