@@ -54,7 +54,7 @@ CASES = [
     ("Roc", [10]), ("Rocp", [1]), ("Rocr", [10]), ("Rocr100", [10]),
     ("Rsi", [1]), ("Rsi", [14]),
     ("MidPoint", [1]), ("MidPoint", [2]), ("MidPoint", [14]), ("MidPoint", [300]),
-    ("Atr", [1]), ("Atr", [14]),
+    ("Atr", [1]), ("Atr", [14]), ("Natr", [1]), ("Natr", [14]),
     ("WilliamsR", [1]), ("WilliamsR", [3]), ("WilliamsR", [14]), ("WilliamsR", [300]),
     ("Stochastic", [1, 1]), ("Stochastic", [14, 3]), ("Stochastic", [300, 3]),
     ("Kama", [1, 2, 30]), ("Kama", [10, 2, 30]), ("Kama", [1000, 2, 30]),
@@ -67,6 +67,8 @@ CASES = [
     ("LinRegSlope", [3]), ("LinRegSlope", [14]), ("LinRegSlope", [65]), ("LinRegIntercept", [14]),
     ("LinRegAngle", [14]), ("Tsf", [14]), ("Tsf", [200]),
     ("Trima", [1]), ("Trima", [2]), ("Trima", [30]), ("Trima", [31]), ("Trima", [900]),
+    # Side-by-side stretches checked at their seams for short periods, serial for long ones.
+    ("Ema", [1]), ("Ema", [2]), ("Ema", [30]), ("Ema", [300]), ("Atr", [100]),
 ]
 
 
@@ -131,5 +133,18 @@ def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column
     elif isinstance(value, str):
         value = cols[value][row]
     cols[column][row] = value
+    got = ind.compute(name, params, **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
+
+
+@pytest.mark.parametrize("name, params", [("Ema", [10]), ("Ema", [30]), ("Atr", [14]),
+                                          ("Natr", [14])])
+def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
+    # Magnitudes from 1e-30 to 1e30: a stretch that starts from a guess far above the true
+    # state has not settled by its seam, and must be run again from the state before it.
+    rng = np.random.default_rng(11)
+    x = 10.0 ** rng.uniform(-30.0, 30.0, 6000)
+    cols = {k: x.copy() for k in ("open", "high", "low", "close")}
+    cols["volume"] = np.ones_like(x)
     got = ind.compute(name, params, **cols)["value"]
     assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))

@@ -12,6 +12,9 @@ class Ema final : public CloseSeries<Ema> {
   explicit Ema(std::size_t period) : ema_(period) {}
 
   std::optional<double> step(double x) { return ema_.push(x); }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    ema_.run(b.close + from, to - from, b.out + from);
+  }
   std::size_t warmup() const override { return ema_.period(); }
 
  private:
