@@ -142,8 +142,9 @@ def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column
 def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
     # Magnitudes from 1e-30 to 1e30: a stretch that starts from a guess far above the true
     # state has not settled by its seam, and must be run again from the state before it.
+    # 20,000 rows: more than two of the joined runs of chunks these members take.
     rng = np.random.default_rng(11)
-    x = 10.0 ** rng.uniform(-30.0, 30.0, 6000)
+    x = 10.0 ** rng.uniform(-30.0, 30.0, 20000)
     cols = {k: x.copy() for k in ("open", "high", "low", "close")}
     cols["volume"] = np.ones_like(x)
     got = ind.compute(name, params, **cols)["value"]

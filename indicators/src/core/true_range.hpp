@@ -65,7 +65,7 @@ class AtrState {
     }
     if (i == n) return;
     // True ranges a block at a time, then the average over the block into out.
-    constexpr std::size_t kBlock = 2048;
+    constexpr std::size_t kBlock = 8192;
     double tr[kBlock];
     for (std::size_t s = i; s < n; s += kBlock) {
       const std::size_t len = n - s < kBlock ? n - s : kBlock;

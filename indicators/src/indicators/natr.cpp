@@ -19,6 +19,8 @@ class Natr final : public BarSeries<Natr> {
     if (!atr || bar.close == 0.0) return std::nullopt;
     return *atr * 100.0 / bar.close;
   }
+  // Long runs: each later stretch of the converging chain settles over ~560 rows first.
+  static constexpr std::size_t kRunRows = 4 * kChunk;
   // The average over the chunk first, then the ratios in a vectorisable pass.
   void run_valid(const ColumnBlock& b, std::size_t from, std::size_t to) {
     double* out = b.out + from;
