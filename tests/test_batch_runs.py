@@ -69,6 +69,7 @@ CASES = [
     ("Trima", [1]), ("Trima", [2]), ("Trima", [30]), ("Trima", [31]), ("Trima", [900]),
     # Side-by-side stretches checked at their seams for short periods, serial for long ones.
     ("Ema", [1]), ("Ema", [2]), ("Ema", [30]), ("Ema", [300]), ("Atr", [100]),
+    ("Dema", [1]), ("Dema", [30]), ("Tema", [2]), ("Tema", [30]), ("Tema", [400]),
 ]
 
 
@@ -138,7 +139,7 @@ def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column
 
 
 @pytest.mark.parametrize("name, params", [("Ema", [10]), ("Ema", [30]), ("Atr", [14]),
-                                          ("Natr", [14])])
+                                          ("Natr", [14]), ("Dema", [30]), ("Tema", [10])])
 def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
     # Magnitudes from 1e-30 to 1e30: a stretch that starts from a guess far above the true
     # state has not settled by its seam, and must be run again from the state before it.
@@ -149,3 +150,15 @@ def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
     cols["volume"] = np.ones_like(x)
     got = ind.compute(name, params, **cols)["value"]
     assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
+
+
+@pytest.mark.parametrize("name", ["Dema", "Tema"])
+def test_cascades_near_the_largest_double_match_row_by_row(name):
+    # Averages of values at the top of the range may overflow, which stops a cascade for that
+    # step: a run that meets it goes back to stepping rows one at a time.
+    x = _bars(20000)["close"] / 1e6
+    x[9000:12000] = np.finfo(float).max
+    x[15000:15500] = -np.finfo(float).max
+    cols = {k: x.copy() for k in ("open", "high", "low", "close")}
+    got = ind.compute(name, [5], **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, [5], cols)))
