@@ -70,6 +70,7 @@ CASES = [
     # Side-by-side stretches checked at their seams for short periods, serial for long ones.
     ("Ema", [1]), ("Ema", [2]), ("Ema", [30]), ("Ema", [300]), ("Atr", [100]),
     ("Dema", [1]), ("Dema", [30]), ("Tema", [2]), ("Tema", [30]), ("Tema", [400]),
+    ("Trix", [1]), ("Trix", [15]),
 ]
 
 
@@ -139,7 +140,8 @@ def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column
 
 
 @pytest.mark.parametrize("name, params", [("Ema", [10]), ("Ema", [30]), ("Atr", [14]),
-                                          ("Natr", [14]), ("Dema", [30]), ("Tema", [10])])
+                                          ("Natr", [14]), ("Dema", [30]), ("Tema", [10]),
+                                          ("Trix", [15])])
 def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
     # Magnitudes from 1e-30 to 1e30: a stretch that starts from a guess far above the true
     # state has not settled by its seam, and must be run again from the state before it.
@@ -152,7 +154,7 @@ def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
     assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
 
 
-@pytest.mark.parametrize("name", ["Dema", "Tema"])
+@pytest.mark.parametrize("name", ["Dema", "Tema", "Trix"])
 def test_cascades_near_the_largest_double_match_row_by_row(name):
     # Averages of values at the top of the range may overflow, which stops a cascade for that
     # step: a run that meets it goes back to stepping rows one at a time.
