@@ -54,15 +54,28 @@ CASES = [
     ("Roc", [10]), ("Rocp", [1]), ("Rocr", [10]), ("Rocr100", [10]),
     ("Rsi", [1]), ("Rsi", [14]),
     ("MidPoint", [1]), ("MidPoint", [2]), ("MidPoint", [14]), ("MidPoint", [300]),
-    ("Atr", [1]), ("Atr", [14]),
+    ("Atr", [1]), ("Atr", [14]), ("Natr", [1]), ("Natr", [14]),
     ("WilliamsR", [1]), ("WilliamsR", [3]), ("WilliamsR", [14]), ("WilliamsR", [300]),
     ("Stochastic", [1, 1]), ("Stochastic", [14, 3]), ("Stochastic", [300, 3]),
     ("Kama", [1, 2, 30]), ("Kama", [10, 2, 30]), ("Kama", [1000, 2, 30]),
+    # Re-centred every period updates; stretches side by side up to 64, serial beyond.
+    ("Variance", [1]), ("Variance", [2]), ("Variance", [20]), ("Variance", [64]),
+    ("Variance", [65]), ("StdDev", [3]), ("StdDev", [20]), ("StdDev", [500]),
+    ("BollingerBands", [2, 1.5]), ("BollingerBands", [20, 2]), ("BollingerBands", [64, 2]),
+    ("BollingerBands", [100, 2]),
+    ("LinearRegression", [2]), ("LinearRegression", [14]), ("LinearRegression", [64]),
+    ("LinRegSlope", [3]), ("LinRegSlope", [14]), ("LinRegSlope", [65]), ("LinRegIntercept", [14]),
+    ("LinRegAngle", [14]), ("Tsf", [14]), ("Tsf", [200]),
+    ("Trima", [1]), ("Trima", [2]), ("Trima", [30]), ("Trima", [31]), ("Trima", [900]),
+    # Side-by-side stretches checked at their seams for short periods, serial for long ones.
+    ("Ema", [1]), ("Ema", [2]), ("Ema", [30]), ("Ema", [300]), ("Atr", [100]),
+    ("Dema", [1]), ("Dema", [30]), ("Tema", [2]), ("Tema", [30]), ("Tema", [400]),
+    ("Trix", [1]), ("Trix", [15]),
 ]
 
 
 @pytest.mark.parametrize("name, params", CASES)
-@pytest.mark.parametrize("flaw", ["none", "nan close", "inf close", "high below low"])
+@pytest.mark.parametrize("flaw", ["none", "nan close", "inf close", "high below low", "flat"])
 def test_columns_match_row_by_row_steps(name, params, flaw):
     # 5,000 rows: more than two chunks of a batch run, and past several exact re-summations of
     # a 30-slot ring (every 480 updates).
@@ -73,6 +86,11 @@ def test_columns_match_row_by_row_steps(name, params, flaw):
         cols["close"][2500] = -math.inf
     elif flaw == "high below low":
         cols["high"][2100] = cols["low"][2100] - 1.0
+    elif flaw == "flat":  # equal bars across a chunk seam: windows of one repeated value
+        for k in ("open", "high", "low", "close"):
+            cols[k][2000:2130] = cols["close"][1999]
+        cols["close"][4000:4040] = np.where(np.arange(40) % 2, 0.0, -0.0)
+        cols["open"][4000:4040] = cols["high"][4000:4040] = cols["low"][4000:4040] = 0.0
     got = ind.compute(name, params, **cols)
     want = _stream(name, params, cols, lines=True)
     for line in got:  # lines that never yielded are NaN throughout on both sides
@@ -98,3 +116,51 @@ def test_columns_shorter_than_the_window(n):
                          ("MidPoint", [14]), ("Mom", [14])):
         got = ind.compute(name, params, **cols)["value"]
         assert np.array_equal(_bits(got), _bits(_stream(name, params, cols))), name
+
+
+@pytest.mark.parametrize("column, value", [
+    ("open", "above high"), ("close", "above high"), ("open", "below low"), ("close", "below low"),
+    ("volume", -1.0), ("volume", -math.inf), ("volume", math.nan), ("volume", math.inf),
+    ("open", math.nan), ("high", math.inf), ("low", -math.inf), ("high", math.nan),
+    ("open", "high"), ("close", "low"),  # on the boundary: accepted
+])
+@pytest.mark.parametrize("name, params", [("Atr", [14]), ("WilliamsR", [14])])
+def test_one_faulty_bar_in_a_chunk_is_skipped_as_row_by_row(name, params, column, value):
+    cols = _bars(3000)
+    row = 1500
+    if value == "above high":
+        value = cols["high"][row] * (1.0 + 1e-15)
+    elif value == "below low":
+        value = cols["low"][row] * (1.0 - 1e-15)
+    elif isinstance(value, str):
+        value = cols[value][row]
+    cols[column][row] = value
+    got = ind.compute(name, params, **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
+
+
+@pytest.mark.parametrize("name, params", [("Ema", [10]), ("Ema", [30]), ("Atr", [14]),
+                                          ("Natr", [14]), ("Dema", [30]), ("Tema", [10]),
+                                          ("Trix", [15])])
+def test_chains_whose_stretches_do_not_meet_are_run_again(name, params):
+    # Magnitudes from 1e-30 to 1e30: a stretch that starts from a guess far above the true
+    # state has not settled by its seam, and must be run again from the state before it.
+    # 20,000 rows: more than two of the joined runs of chunks these members take.
+    rng = np.random.default_rng(11)
+    x = 10.0 ** rng.uniform(-30.0, 30.0, 20000)
+    cols = {k: x.copy() for k in ("open", "high", "low", "close")}
+    cols["volume"] = np.ones_like(x)
+    got = ind.compute(name, params, **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, params, cols)))
+
+
+@pytest.mark.parametrize("name", ["Dema", "Tema", "Trix"])
+def test_cascades_near_the_largest_double_match_row_by_row(name):
+    # Averages of values at the top of the range may overflow, which stops a cascade for that
+    # step: a run that meets it goes back to stepping rows one at a time.
+    x = _bars(20000)["close"] / 1e6
+    x[9000:12000] = np.finfo(float).max
+    x[15000:15500] = -np.finfo(float).max
+    cols = {k: x.copy() for k in ("open", "high", "low", "close")}
+    got = ind.compute(name, [5], **cols)["value"]
+    assert np.array_equal(_bits(got), _bits(_stream(name, [5], cols)))

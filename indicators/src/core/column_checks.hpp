@@ -3,7 +3,9 @@
 // acceptance branch while the chunk is still in cache.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "quorva/indicators/evaluator.hpp"
 
@@ -31,25 +33,47 @@ inline bool all_candles_ok(const ColumnBlock& b, std::size_t from, std::size_t t
   const double* o = (b.open ? b.open : b.close) + from;
   const double* h = (b.high ? b.high : b.close) + from;
   const double* l = (b.low ? b.low : b.close) + from;
-  // One pass reads each column once: x * 0 sums to 0 only over finite values, and a comparison
-  // with a NaN is false, so the two together reject every faulty row. Absent volume reads as 0.
+  // One pass reads each column once: x * 0 sums to 0 only over finite values. Among finite
+  // values x - y >= 0 exactly when x >= y, so the rules become margins (high over the larger of
+  // open and close, the smaller of them over low, the volume itself) whose least must not be
+  // negative. Both run in four lanes of doubles, written out as vectors (the compiler's own
+  // vectoriser left this pass scalar). Absent volume reads as 0.
   const double* v = b.volume ? b.volume + from : c;
   const double vs = b.volume ? 1.0 : 0.0;  // 0 * close: finite by the close's own check
-  double zero[4] = {0.0, 0.0, 0.0, 0.0};
-  unsigned bad = 0;
-  std::size_t i = 0;
-  auto row = [&](std::size_t j, double& z) {
-    const double vj = v[j] * vs;
-    z += ((o[j] * 0.0 + h[j] * 0.0) + (l[j] * 0.0 + c[j] * 0.0)) + vj * 0.0;
-    bad |= static_cast<unsigned>(l[j] > h[j]) | static_cast<unsigned>(o[j] > h[j]) |
-           static_cast<unsigned>(c[j] > h[j]) | static_cast<unsigned>(l[j] > o[j]) |
-           static_cast<unsigned>(l[j] > c[j]) | static_cast<unsigned>(vj < 0.0);
+  using V = double __attribute__((vector_size(32)));
+  auto load = [](const double* p) {
+    V x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
   };
+  V zero = {0.0, 0.0, 0.0, 0.0};
+  V least = {0.0, 0.0, 0.0, 0.0};
+  std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    for (std::size_t k = 0; k < 4; ++k) row(i + k, zero[k]);
+    const V oj = load(o + i);
+    const V hj = load(h + i);
+    const V lj = load(l + i);
+    const V cj = load(c + i);
+    const V vj = load(v + i) * vs;
+    zero += ((oj * 0.0 + hj * 0.0) + (lj * 0.0 + cj * 0.0)) + vj * 0.0;
+    const V top = oj < cj ? cj : oj;
+    const V bottom = oj < cj ? oj : cj;
+    const V above = hj - top;
+    const V below = bottom - lj;
+    const V r = above < below ? above : below;
+    const V rv = r < vj ? r : vj;
+    least = rv < least ? rv : least;
   }
-  for (; i < n; ++i) row(i, zero[0]);
-  return bad == 0 && (zero[0] + zero[1]) + (zero[2] + zero[3]) == 0.0;
+  double z = (zero[0] + zero[1]) + (zero[2] + zero[3]);
+  double lo = std::min({least[0], least[1], least[2], least[3]});
+  for (; i < n; ++i) {
+    const double vj = v[i] * vs;
+    z += ((o[i] * 0.0 + h[i] * 0.0) + (l[i] * 0.0 + c[i] * 0.0)) + vj * 0.0;
+    const double above = h[i] - std::max(o[i], c[i]);
+    const double below = std::min(o[i], c[i]) - l[i];
+    lo = std::min({lo, above, below, vj});
+  }
+  return lo >= 0.0 && z == 0.0;
 }
 
 }  // namespace quorva::indicators

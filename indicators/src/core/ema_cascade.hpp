@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/column_checks.hpp"
 #include "core/smoothing.hpp"
 
 namespace quorva::indicators {
@@ -24,6 +25,31 @@ class EmaCascade {
       auto r = stage.push(v);
       if (!r || !std::isfinite(*r)) return false;
       v = *r;
+    }
+    return true;
+  }
+
+  bool ready() const {
+    for (const auto& stage : stages_) {
+      if (!stage.ready()) return false;
+    }
+    return true;
+  }
+
+  // For a ready cascade: pushes x[0, n) (finite values), stage s's value after each row going
+  // to out[s][row], each stage a converging run over the one before it (out[s] must not overlap
+  // x or another stage's buffer). When some stage's value is not finite, which stops the
+  // cascade for that step, the state is put back and false returned for a step-by-step run.
+  bool run(const double* x, std::size_t n, double* const (&out)[N]) {
+    const std::array<EmaSeed, N> saved = stages_;
+    const double* in = x;
+    for (std::size_t s = 0; s < N; ++s) {
+      stages_[s].run(in, n, out[s]);
+      if (!all_finite(out[s], n)) {
+        stages_ = saved;
+        return false;
+      }
+      in = out[s];
     }
     return true;
   }

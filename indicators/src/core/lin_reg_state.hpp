@@ -4,9 +4,13 @@
 // up. Also the two-pass residual sum shared by the standard-error members.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
+#include <limits>
+
 #include "core/window.hpp"
+#include "quorva/indicators/evaluator.hpp"
 
 namespace quorva::indicators {
 
@@ -45,8 +49,67 @@ class LinRegState {
   const Window<double>& window() const { return window_; }
   double n() const { return dn_; }
 
-  double slope() const { return (dn_ * s_iy_ - sx_ * s_y_) / d_; }
-  double intercept(double m) const { return k_ + (s_y_ - sx_ * m) / dn_; }
+  double slope() const { return slope_of(s_y_, s_iy_); }
+  double intercept(double m) const { return intercept_of(k_, s_y_, m); }
+  // The same from given sums (y' = y - shift).
+  double slope_of(double s_y, double s_iy) const { return (dn_ * s_iy - sx_ * s_y) / d_; }
+  double intercept_of(double shift, double s_y, double m) const {
+    return shift + (s_y - sx_ * m) / dn_;
+  }
+
+  // push(x[i]) for every i in [0, n) of finite values, exactly as one push at a time; each row
+  // after which the window is full gets out[i] = value(shift, s_y, s_iy) of its sums. Returns
+  // the first such row (n when there is none).
+  //
+  // The sums are re-centred from the window alone every n updates, so the stretch after each
+  // re-centring depends on nothing before its window: once a whole window lies in the column,
+  // the stretches run four at a time on independent chains, each with the serial path's
+  // operations in the serial order, and `value` runs afterwards in a pass of its own.
+  template <class Value>
+  std::size_t run(const double* x, std::size_t n, double* out, Value value) {
+    const std::size_t p = n_;
+    std::size_t i = 0;
+    std::size_t first = full() ? 0 : n;
+    auto serial = [&](std::size_t to) {
+      for (; i < to; ++i) {
+        push(x[i]);
+        if (!full()) continue;
+        if (first == n) first = i;
+        out[i] = value(k_, s_y_, s_iy_);
+      }
+    };
+    while (i < n && !full()) serial(i + 1);
+    // The first re-centring at or after row i, and the next one, from which every stretch's
+    // window lies in the column.
+    const std::size_t r1 = i + (p - 1 - since_) + p;
+    if (p > kMaxLanePeriod || r1 >= n) {
+      serial(n);
+      return first;
+    }
+    serial(r1);
+    double ks[kLanes * kMaxLanePeriod];
+    double sy[kLanes * kMaxLanePeriod];
+    double siy[kLanes * kMaxLanePeriod];
+    std::size_t start = r1;
+    while (start < n) {
+      std::size_t len;
+      if (n - start > kLanes * p) {  // the last stretch keeps its squares for the state
+        len = kLanes * p;
+        stretches<kLanes, false>(x, start, p, ks, sy, siy);
+      } else {
+        len = std::min(p, n - start);
+        s_yy_ = stretches<1, true>(x, start, len, ks, sy, siy);
+      }
+      for (std::size_t t = 0; t < len; ++t) out[start + t] = value(ks[t], sy[t], siy[t]);
+      k_ = ks[len - 1];
+      s_y_ = sy[len - 1];
+      s_iy_ = siy[len - 1];
+      start += len;
+    }
+    since_ = (n - 1 - r1) % p;
+    for (std::size_t j = n - p; j < n; ++j) window_.push(x[j]);
+    return first;
+  }
 
   // n*Sxy - Sx*Sy and n*Syy - Sy^2 over the window (for the correlation of the fit).
   double cov_term() const { return dn_ * s_iy_ - sx_ * s_y_; }
@@ -54,6 +117,66 @@ class LinRegState {
   double d() const { return d_; }
 
  private:
+  static constexpr std::size_t kLanes = 4;
+  static constexpr std::size_t kMaxLanePeriod = 64;
+
+  // L stretches side by side, the l-th from row start + l * n_ for `len` rows (n_ when L > 1):
+  // the re-centring of its window (the sum in window order, its mean as the shift, then the
+  // shifted sums), then an update per row. Writes each row's shift and sums at its offset from
+  // `start`; returns the last lane's sum of squares when `Squares`.
+  template <std::size_t L, bool Squares>
+  double stretches(const double* x, std::size_t start, std::size_t len, double* ko, double* syo,
+                   double* siyo) const {
+    const std::size_t p = n_;
+    const double a = dn_ - 1.0;
+    double sum[L];
+    double k[L];
+    double s_y[L];
+    double s_iy[L];
+    double s_yy = 0.0;
+    for (std::size_t l = 0; l < L; ++l) sum[l] = 0.0;
+    for (std::size_t t = 0; t < p; ++t) {
+      for (std::size_t l = 0; l < L; ++l) sum[l] += x[start + l * p + 1 - p + t];
+    }
+    for (std::size_t l = 0; l < L; ++l) {
+      k[l] = sum[l] / dn_;
+      s_y[l] = 0.0;
+      s_iy[l] = 0.0;
+    }
+    double pos = 0.0;
+    for (std::size_t t = 0; t < p; ++t) {
+      for (std::size_t l = 0; l < L; ++l) {
+        const double y = x[start + l * p + 1 - p + t] - k[l];
+        s_y[l] += y;
+        s_iy[l] += pos * y;
+        if constexpr (Squares) s_yy += y * y;
+      }
+      pos += 1.0;
+    }
+    for (std::size_t l = 0; l < L; ++l) {
+      ko[l * p] = k[l];
+      syo[l * p] = s_y[l];
+      siyo[l * p] = s_iy[l];
+    }
+    for (std::size_t t = 1; t < len; ++t) {
+      for (std::size_t l = 0; l < L; ++l) {
+        const std::size_t r = start + l * p + t;
+        const double o = x[r - p] - k[l];
+        s_iy[l] = s_iy[l] - s_y[l] + o;
+        s_y[l] = s_y[l] - o;
+        if constexpr (Squares) s_yy = s_yy - o * o;
+        const double y = x[r] - k[l];
+        s_y[l] += y;
+        s_iy[l] += a * y;
+        if constexpr (Squares) s_yy += y * y;
+        ko[l * p + t] = k[l];
+        syo[l * p + t] = s_y[l];
+        siyo[l * p + t] = s_iy[l];
+      }
+    }
+    return s_yy;
+  }
+
   void recentre() {
     double sum = 0.0;
     window_.for_each([&](double v) { sum += v; });
@@ -81,6 +204,16 @@ class LinRegState {
   double s_iy_ = 0.0;
   double s_yy_ = 0.0;
 };
+
+// A batch run of a fit over rows [from, to) of a finite close column: out = value(shift, s_y,
+// s_iy) once the window is full, NaN before.
+template <class Value>
+void run_fit(LinRegState& fit, const ColumnBlock& b, std::size_t from, std::size_t to,
+             Value value) {
+  double* out = b.out + from;
+  const std::size_t first = fit.run(b.close + from, to - from, out, value);
+  for (std::size_t i = 0; i < first; ++i) out[i] = std::numeric_limits<double>::quiet_NaN();
+}
 
 // Sum of squared residuals of the least-squares line through a full window at positions
 // 0..n-1, centred on (n - 1)/2. Two passes: the first takes the mean and the centred cross sum of

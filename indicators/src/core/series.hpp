@@ -44,7 +44,8 @@ inline void run_on_local(Derived& d, Loop&& loop) {
 // std::size_t to)`: the steps of rows [from, to), whose closes are all finite (checked here),
 // writing every cell of those rows and leaving the state exactly where stepping them one at a
 // time leaves it. Batch runs go in chunks of kChunk rows: each chunk is checked, then run by
-// that loop when every row passes and row by row otherwise, while its rows are in cache.
+// that loop when every row passes and row by row otherwise, while its rows are in cache
+// (passing chunks are joined up to run_rows<Derived>() rows per call).
 template <class Derived>
 concept HasFiniteRun = requires(Derived& d, const ColumnBlock& b, std::size_t i) {
   d.run_finite(b, i, i);
@@ -68,6 +69,31 @@ constexpr std::size_t block_lines() {
   } else {
     return 1;
   }
+}
+
+// The most rows one run_finite / run_valid call takes: Derived::kRunRows where declared (a
+// whole number of chunks, for loops whose start-up cost is spread over a long run), else one
+// chunk. Consecutive chunks that pass their checks go to one call up to that many rows.
+template <class Derived>
+constexpr std::size_t run_rows() {
+  if constexpr (requires { Derived::kRunRows; }) {
+    return Derived::kRunRows;
+  } else {
+    return kChunk;
+  }
+}
+
+// The end of the run of accepted rows that starts at `s` (whose first chunk, [s, e), passed):
+// further chunks are checked and joined while they pass, up to `limit` rows in all.
+template <class Check>
+inline std::size_t extend_run(std::size_t s, std::size_t e, std::size_t n, std::size_t limit,
+                              Check check) {
+  while (e < n && e - s + kChunk <= limit) {
+    const std::size_t next = n - e < kChunk ? n : e + kChunk;
+    if (!check(e, next)) break;
+    e = next;
+  }
+  return e;
 }
 
 // Steps rows [from, to) of an accepted close column through `step`, writing each row.
@@ -108,9 +134,12 @@ class CloseSeries : public Evaluator {
     if constexpr (HasFiniteRun<Derived>) {
       if (b.rows <= block_lines<Derived>()) {
         run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
-          for (std::size_t s = 0; s < b.n; s += kChunk) {
-            const std::size_t e = b.n - s < kChunk ? b.n : s + kChunk;
+          for (std::size_t s = 0, e = 0; s < b.n; s = e) {
+            e = b.n - s < kChunk ? b.n : s + kChunk;
             if (all_finite(b.close + s, e - s)) {
+              e = extend_run(s, e, b.n, run_rows<Derived>(), [&b](std::size_t f, std::size_t t) {
+                return all_finite(b.close + f, t - f);
+              });
               d.run_finite(b, s, e);
               continue;
             }
@@ -156,9 +185,12 @@ class BarSeries : public Evaluator {
     if constexpr (HasValidRun<Derived>) {
       if (b.rows <= block_lines<Derived>()) {
         run_on_local(*static_cast<Derived*>(this), [&b](Derived& d) {
-          for (std::size_t s = 0; s < b.n; s += kChunk) {
-            const std::size_t e = b.n - s < kChunk ? b.n : s + kChunk;
+          for (std::size_t s = 0, e = 0; s < b.n; s = e) {
+            e = b.n - s < kChunk ? b.n : s + kChunk;
             if (all_candles_ok(b, s, e)) {
+              e = extend_run(s, e, b.n, run_rows<Derived>(), [&b](std::size_t f, std::size_t t) {
+                return all_candles_ok(b, f, t);
+              });
               d.run_valid(b, s, e);
               continue;
             }

@@ -75,6 +75,56 @@ class SumRing {
     for (std::size_t k = 0; k < n; ++k) out[k] = out[k] / pd;
   }
 
+  // For two full rings: push(x[i]), then next.push(mean()), for every i in [0, n), with
+  // next.mean() written to out[i]. Both rings stay in registers in one loop, so that the two
+  // running sums advance side by side rather than in two passes one after the other.
+  void run_into(SumRing& next, const double* x, std::size_t n, double* out) {
+    const std::size_t p = period_;
+    const std::size_t q = next.period_;
+    const std::size_t cadence = 16 * p;
+    const std::size_t next_cadence = 16 * q;
+    const double dp = static_cast<double>(p);
+    double* slots = slots_.data();
+    double* next_slots = next.slots_.data();
+    double sum = sum_;
+    double next_sum = next.sum_;
+    std::size_t idx = idx_;
+    std::size_t next_idx = next.idx_;
+    std::size_t since = since_resum_;
+    std::size_t next_since = next.since_resum_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = x[i];
+      sum = sum + (v - slots[idx]);
+      slots[idx] = v;
+      if (++idx == p) idx = 0;
+      if (++since == cadence) [[unlikely]] {
+        idx_ = idx;
+        resum();
+        sum = sum_;
+        since = 0;
+      }
+      const double m = sum / dp;
+      next_sum = next_sum + (m - next_slots[next_idx]);
+      next_slots[next_idx] = m;
+      if (++next_idx == q) next_idx = 0;
+      if (++next_since == next_cadence) [[unlikely]] {
+        next.idx_ = next_idx;
+        next.resum();
+        next_sum = next.sum_;
+        next_since = 0;
+      }
+      out[i] = next_sum;
+    }
+    sum_ = sum;
+    idx_ = idx;
+    since_resum_ = since;
+    next.sum_ = next_sum;
+    next.idx_ = next_idx;
+    next.since_resum_ = next_since;
+    const double dq = static_cast<double>(q);
+    for (std::size_t k = 0; k < n; ++k) out[k] = out[k] / dq;
+  }
+
   // The value written `k` pushes ago (k = 0 is the newest); requires k < filled().
   double back(std::size_t k) const {
     std::size_t i = (idx_ + period_ - 1 - k % period_) % period_;

@@ -64,10 +64,15 @@ class AtrState {
       out[i] = v ? *v : std::numeric_limits<double>::quiet_NaN();
     }
     if (i == n) return;
-    const std::size_t i0 = i;
-    out[i0] = true_range(h[i0], l[i0], tr_.prev_close());
-    for (i = i0 + 1; i < n; ++i) out[i] = true_range(h[i], l[i], c[i - 1]);
-    avg_.run_ready(out + i0, n - i0);
+    // True ranges a block at a time, then the average over the block into out.
+    constexpr std::size_t kBlock = 8192;
+    double tr[kBlock];
+    for (std::size_t s = i; s < n; s += kBlock) {
+      const std::size_t len = n - s < kBlock ? n - s : kBlock;
+      tr[0] = true_range(h[s], l[s], s == i ? tr_.prev_close() : c[s - 1]);
+      for (std::size_t k = 1; k < len; ++k) tr[k] = true_range(h[s + k], l[s + k], c[s + k - 1]);
+      avg_.run_ready(tr, len, out + s);
+    }
     tr_.set_prev_close(c[n - 1]);
   }
   double value() const { return avg_.value(); }

@@ -12,6 +12,8 @@ class Atr final : public BarSeries<Atr> {
   explicit Atr(std::size_t period) : atr_(period), period_(period) {}
 
   std::optional<double> step(const Candle& bar) { return atr_.push(bar); }
+  // Long runs: each later stretch of the converging chain settles over ~560 rows first.
+  static constexpr std::size_t kRunRows = 4 * kChunk;
   void run_valid(const ColumnBlock& b, std::size_t from, std::size_t to) {
     atr_.run((b.high ? b.high : b.close) + from, (b.low ? b.low : b.close) + from, b.close + from,
              to - from, b.out + from);

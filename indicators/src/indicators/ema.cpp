@@ -11,6 +11,11 @@ class Ema final : public CloseSeries<Ema> {
   explicit Ema(std::size_t period) : ema_(period) {}
 
   std::optional<double> step(double x) { return ema_.push(x); }
+  // Long runs: each later stretch of the converging chain settles over ~560 rows first.
+  static constexpr std::size_t kRunRows = 4 * kChunk;
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    ema_.run(b.close + from, to - from, b.out + from);
+  }
   std::size_t warmup() const override { return ema_.period(); }
 
  private:

@@ -20,6 +20,12 @@ class LinearRegression final : public CloseSeries<LinearRegression> {
     const double m = fit_.slope();
     return (fit_.n() - 1.0) * m + fit_.intercept(m);
   }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    run_fit(fit_, b, from, to, [this](double k, double sy, double siy) {
+      const double m = fit_.slope_of(sy, siy);
+      return (fit_.n() - 1.0) * m + fit_.intercept_of(k, sy, m);
+    });
+  }
   std::size_t warmup() const override { return fit_.window().capacity(); }
 
  private:
@@ -34,6 +40,10 @@ class LinRegSlope final : public CloseSeries<LinRegSlope> {
     fit_.push(x);
     if (!fit_.full()) return std::nullopt;
     return fit_.slope();
+  }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    run_fit(fit_, b, from, to,
+            [this](double, double sy, double siy) { return fit_.slope_of(sy, siy); });
   }
   std::size_t warmup() const override { return fit_.window().capacity(); }
 
@@ -50,6 +60,11 @@ class LinRegIntercept final : public CloseSeries<LinRegIntercept> {
     if (!fit_.full()) return std::nullopt;
     return fit_.intercept(fit_.slope());
   }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    run_fit(fit_, b, from, to, [this](double k, double sy, double siy) {
+      return fit_.intercept_of(k, sy, fit_.slope_of(sy, siy));
+    });
+  }
   std::size_t warmup() const override { return fit_.window().capacity(); }
 
  private:
@@ -64,6 +79,11 @@ class LinRegAngle final : public CloseSeries<LinRegAngle> {
     fit_.push(x);
     if (!fit_.full()) return std::nullopt;
     return std::atan(fit_.slope()) * 57.29577951308232;
+  }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    run_fit(fit_, b, from, to, [this](double, double sy, double siy) {
+      return std::atan(fit_.slope_of(sy, siy)) * 57.29577951308232;
+    });
   }
   std::size_t warmup() const override { return fit_.window().capacity(); }
 

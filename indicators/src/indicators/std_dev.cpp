@@ -1,4 +1,7 @@
 // StdDev: the population standard deviation of the last `period` closes.
+#include <cmath>
+#include <limits>
+
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 
@@ -14,6 +17,13 @@ class StdDev final : public CloseSeries<StdDev> {
     moments_.push(x);
     if (!moments_.full()) return std::nullopt;
     return moments_.stddev();
+  }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    double* out = b.out + from;
+    const std::size_t n = to - from;
+    const std::size_t first = moments_.run(b.close + from, n, nullptr, out);
+    for (std::size_t i = 0; i < first; ++i) out[i] = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = first; i < n; ++i) out[i] = std::sqrt(out[i]);
   }
   std::size_t warmup() const override { return moments_.window().capacity(); }
 

@@ -1,4 +1,6 @@
 // Trima: the triangular average, an SMA of an SMA whose lengths add up to period + 1.
+#include <limits>
+
 #include "core/series.hpp"
 #include "core/smoothing.hpp"
 
@@ -15,6 +17,15 @@ class Trima final : public CloseSeries<Trima> {
     auto a = first_.push(x);
     if (!a) return std::nullopt;
     return second_.push(*a);
+  }
+  // Once both averages are full, the two rings advance side by side in one loop.
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+    for (; i < to && !second_.ready(); ++i) {
+      const std::optional<double> v = step(b.close[i]);
+      b.out[i] = v ? *v : std::numeric_limits<double>::quiet_NaN();
+    }
+    first_.run_into(second_, b.close + i, to - i, b.out + i);
   }
   std::size_t warmup() const override { return period_; }
 

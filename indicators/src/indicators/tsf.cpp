@@ -17,6 +17,12 @@ class Tsf final : public CloseSeries<Tsf> {
     const double m = fit_.slope();
     return fit_.n() * m + fit_.intercept(m);
   }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    run_fit(fit_, b, from, to, [this](double k, double sy, double siy) {
+      const double m = fit_.slope_of(sy, siy);
+      return fit_.n() * m + fit_.intercept_of(k, sy, m);
+    });
+  }
   std::size_t warmup() const override { return fit_.window().capacity(); }
 
  private:

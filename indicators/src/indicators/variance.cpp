@@ -1,4 +1,6 @@
 // Variance: the population variance of the last `period` closes.
+#include <limits>
+
 #include "core/series.hpp"
 #include "core/shifted_moments.hpp"
 
@@ -14,6 +16,11 @@ class Variance final : public CloseSeries<Variance> {
     moments_.push(x);
     if (!moments_.full()) return std::nullopt;
     return moments_.variance();
+  }
+  void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
+    double* out = b.out + from;
+    const std::size_t first = moments_.run(b.close + from, to - from, nullptr, out);
+    for (std::size_t i = 0; i < first; ++i) out[i] = std::numeric_limits<double>::quiet_NaN();
   }
   std::size_t warmup() const override { return moments_.window().capacity(); }
 
