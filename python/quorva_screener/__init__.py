@@ -19,9 +19,19 @@ dask and distributed).
 """
 
 from ._quorva_screener import Screener, version, __version__
-from . import indicators, spec
+from . import spec
 from ._frames import LiveScreener, ScanResult, ScreenerError, scan, to_series
 from .explain import Explanation, explain
 
 __all__ = ["Screener", "version", "__version__", "scan", "to_series", "ScanResult",
            "ScreenerError", "LiveScreener", "explain", "Explanation"]
+
+
+def __getattr__(name: str):
+    # The indicator library (its catalogue and documentation) is loaded on first use: a scan
+    # from the command line never needs it, and loading it costs about 50 ms.
+    if name == "indicators":
+        import importlib
+
+        return importlib.import_module(".indicators", __name__)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -406,7 +406,14 @@ def _one_table(tables: Dict[str, Any]) -> Optional[Any]:
         return None
     lengths = [t.num_rows for t in tables.values()]
     codes = np.repeat(np.arange(len(lengths), dtype=np.int32), lengths)
-    symbols = pa.DictionaryArray.from_arrays(pa.array(codes), pa.array(list(tables), pa.string()))
+    # Built from buffers: pa.array() would import pandas (about 170 ms) to look for a frame.
+    names = [s.encode() for s in tables]
+    offsets = np.zeros(len(names) + 1, dtype=np.int32)
+    np.cumsum([len(n) for n in names], out=offsets[1:])
+    dictionary = pa.Array.from_buffers(pa.string(), len(names),
+                                       [None, pa.py_buffer(offsets), pa.py_buffer(b"".join(names))])
+    indices = pa.Array.from_buffers(pa.int32(), len(codes), [None, pa.py_buffer(codes)])
+    symbols = pa.DictionaryArray.from_arrays(indices, dictionary)
     return table.append_column("symbol", symbols)
 
 
