@@ -683,11 +683,13 @@ def _all_finite(column: Any) -> bool:
 
     if column.null_count or not pa.types.is_float64(column.type):
         return False
-    import pyarrow.compute as pc
-
-    # A sum is finite only when every value is (an overflow only takes the general path); one
-    # call over every chunk, with nothing allocated.
-    return math.isfinite(pc.sum(column, min_count=0).as_py())
+    # A sum is finite only when every value is (an overflow only takes the general path); each
+    # chunk read in place by NumPy, which spares a scan the import of pyarrow.compute.
+    # (Array.to_numpy would import pandas.)
+    chunks = column.chunks if hasattr(column, "chunks") else [column]
+    return all(math.isfinite(np.add.reduce(np.frombuffer(c.buffers()[1], np.float64, len(c),
+                                                         8 * c.offset)))
+               for c in chunks if len(c))
 
 
 def arrow_table(data: Any) -> Any:
@@ -696,7 +698,6 @@ def arrow_table(data: Any) -> Any:
     are 0, as for frames (needs pyarrow)."""
     try:
         import pyarrow as pa
-        import pyarrow.compute as pc
     except ImportError:
         raise ImportError("scanning one table of many symbols needs pyarrow; pip install "
                           "'quorva_screener[frames]'", name="pyarrow") from None
@@ -723,6 +724,8 @@ def arrow_table(data: Any) -> Any:
         return table  # the screener names the missing column
     if all(_all_finite(table.column(c)) for c in PRICE_COLUMNS + ("volume",) if c in names):
         return table  # the common case, checked in place
+    import pyarrow.compute as pc
+
     keep = None
     for name in PRICE_COLUMNS:
         col = table.column(name)

@@ -324,12 +324,13 @@ def _arrow_faults(path: Path, table: Any, symbol: Optional[str]) -> Tuple[Any, D
     the file, symbol, column and row: a blank time or price (a blank volume counts as 0), a time
     that is not a whole number or does not fit in int64."""
     import pyarrow as pa
-    import pyarrow.compute as pc
 
     names = table.column_names
     if not any(table.column(n).null_count for n in ("time",) + PRICE_COLUMNS if n in names) \
             and not ("time" in names and pa.types.is_floating(table.schema.field("time").type)):
         return table, {}  # the usual case, nothing to look for
+    import pyarrow.compute as pc
+
     faults: Dict[str, str] = {}
 
     def note(rows: np.ndarray, text: str) -> None:
