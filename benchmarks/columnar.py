@@ -11,7 +11,8 @@ to change the size). Ratios pair interleaved runs measured side by side in this 
   keep the last values, filter, sort) over the same frames (a long frame split with groupby /
   partition_by). The matches must be the same.
 - A Parquet folder (one file per symbol) through ``quorva-screener scan``, reading included, in
-  bars per second (in process, so the interpreter's start is not counted).
+  bars per second: in process (the interpreter's start and the imports not counted), and as the
+  command a user types (a new process each time: start, imports, reading, scan and output).
 - The worker pool: the same scan over NumPy columns on one processor and on all of them.
 - Peak memory: the process's high-water mark during ``Screener.scan_columns`` over a pyarrow
   table of one million bars, beyond what it held before the call, against the bytes of the
@@ -25,7 +26,10 @@ import contextlib
 import io
 import json
 import os
+import resource
 import statistics
+import subprocess
+import sys
 import tempfile
 import time
 from typing import Any, Callable, Dict, List, Tuple
@@ -202,6 +206,24 @@ def parquet_section(data: Dict[str, Dict[str, np.ndarray]], repeat: int) -> None
               f"{t * 1e3:.1f} ms wall = {bars / t / 1e6:.2f} M bars/s; {c * 1e3:.1f} ms of "
               f"processor time = {bars / c / 1e6:.2f} M bars/s; load average "
               f"{os.getloadavg()[0]:.1f}")
+
+        # The command as a user types it: a new interpreter each run, its processor time read
+        # from the finished child's resource usage.
+        command = [sys.executable, "-m", "quorva_screener.cli", "scan", spec_path, folder, "--json"]
+        path = os.pathsep.join(p for p in sys.path if p)
+        env = dict(os.environ, PYTHONPATH=path)
+        walls, cpus = [], []
+        for _ in range(repeat):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
+            t0 = time.perf_counter()
+            subprocess.run(command, env=env, stdout=subprocess.DEVNULL, check=True)
+            walls.append(time.perf_counter() - t0)
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpus.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+        w, c = statistics.median(walls), statistics.median(cpus)
+        print(f"The same as a new process each time (interpreter start and imports included), "
+              f"medians of {repeat}: {w * 1e3:.1f} ms wall = {bars / w / 1e6:.2f} M bars/s; "
+              f"{c * 1e3:.1f} ms of processor time = {bars / c / 1e6:.2f} M bars/s")
 
 
 def _rss_kib(field: str) -> int:
