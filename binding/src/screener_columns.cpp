@@ -398,6 +398,7 @@ ReadStatus python_table(ColumnInput& in, PyObject* obj, Table& t) {
   }
   // A mapping from column name to 1-D array.
   if (PyDict_Check(obj)) {
+    t.columns.reserve(t.columns.size() + static_cast<std::size_t>(PyDict_Size(obj)));
     Py_ssize_t pos = 0;
     PyObject *key, *value;
     while (PyDict_Next(obj, &pos, &key, &value)) {
@@ -624,6 +625,7 @@ ReadStatus read_scan_columns(PyObject* data, const std::vector<std::string>& uni
       std::string symbol(s, static_cast<std::size_t>(len));
       if (members.count(symbol)) chosen[std::move(symbol)] = value;
     }
+    in.entries.reserve(in.entries.size() + chosen.size());
     for (auto& [symbol, value] : chosen) {
       qs::ColumnEntry& entry = in.entries.emplace_back();
       entry.symbol = symbol;
