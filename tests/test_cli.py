@@ -294,3 +294,29 @@ def test_plot_takes_a_date_range(files, tmp_path):
     assert len(drawn.time) == 29
     assert out.stdout == (f"wrote {tmp_path / 'r.png'}: SYM17, condition held on "
                           f"{int(drawn.held.sum())} bars\n")
+
+
+def test_a_folder_scan_leaves_what_it_does_not_need_unimported(files, tmp_path):
+    """A Parquet folder scan pays for no pandas, pyarrow.compute or indicator catalogue import
+    (together about 0.25 s of a command's start), and answers as the JSON data."""
+    pa = pytest.importorskip("pyarrow")
+    pq = pytest.importorskip("pyarrow.parquet")
+    folder = tmp_path / "pq"
+    folder.mkdir()
+    for symbol, candles in demo.market().items():
+        rows = np.array(candles, dtype=np.float64)
+        columns = {"time": rows[:, 0].astype(np.int64)}
+        columns.update({n: rows[:, i] for i, n in enumerate(
+            ("open", "high", "low", "close", "volume"), 1)})
+        pq.write_table(pa.table(columns), folder / f"{symbol}.parquet")
+    code = ("import sys\nfrom quorva_screener.cli import main\n"
+            "code = main(sys.argv[1:])\n"
+            "print(sorted(m for m in ('pandas', 'pyarrow.compute', 'quorva_screener.indicators')"
+            " if m in sys.modules))\n"
+            "sys.exit(code)\n")
+    env = dict(os.environ, PYTHONPATH=PACKAGE_ROOT + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    out = subprocess.run([sys.executable, "-c", code, "scan", str(files / "spec.json"),
+                          str(folder), "--json"], capture_output=True, text=True, env=env,
+                         timeout=120)
+    expected = raw_scan(demo.SPEC, demo.market()) + "\n[]\n"
+    assert (out.returncode, out.stderr, out.stdout) == (0, "", expected)
