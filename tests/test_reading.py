@@ -58,6 +58,12 @@ def test_numbers_read_as_the_nearest_double(sign, whole, fraction, exponent, upp
     assert got == expected and str(got).startswith("-") == str(expected).startswith("-")
 
 
+@pytest.mark.parametrize("text", ["1e0000000000000000000001", "5e-0000000000000000000000000003",
+                                  "1e-1111111111111111111111", "2.5E+00000000000000000000"])
+def test_exponents_of_many_digits_read_as_the_nearest_double(text):
+    assert named_double(Screener(json.dumps(SPEC)), text) == float(text)
+
+
 # Malformed numbers inside a larger text: each read on the short path first, then worded by the
 # complete reader at the byte it points at.
 BAD_NUMBERS = [
@@ -69,6 +75,7 @@ BAD_NUMBERS = [
     ('{"cmd":"reset","x":[1,-.5]}', "invalid number at line 1 column 24"),
     ('{"cmd":"reset","x":[1,1e99999]}', "number out of range at line 1 column 29"),
     ('{"cmd":"reset","x":[1,-1.5e00309]}', "number out of range at line 1 column 32"),
+    ('{"cmd":"reset","x":[1,1e1111111111111111111]}', "number out of range at line 1 column 43"),
     ('{"cmd":"reset","x":[1,1.5', "EOF while parsing a list at line 1 column 25"),
     ('{"cmd":"reset","x":1.', "EOF while parsing a value at line 1 column 21"),
 ]

@@ -280,7 +280,7 @@ bool Cursor::number(Number& out) {
     const char* const x0 = q;
     long x = 0;
     while (q < e && is_digit(*q)) {
-      x = x * 10 + (*q - '0');
+      if (q - x0 < 5) x = x * 10 + (*q - '0');  // longer exponents go to the general reader
       ++q;
     }
     if (q == x0 || q - x0 > 4) return scan_number(false, &out);
