@@ -164,3 +164,19 @@ def test_cascades_near_the_largest_double_match_row_by_row(name):
     cols = {k: x.copy() for k in ("open", "high", "low", "close")}
     got = ind.compute(name, [5], **cols)["value"]
     assert np.array_equal(_bits(got), _bits(_stream(name, [5], cols)))
+
+
+@pytest.mark.parametrize("n", [5001, 5002, 5003, 5004])
+@pytest.mark.parametrize("name, params", [("Variance", [2]), ("StdDev", [2]),
+                                          ("BollingerBands", [2, 2]), ("Natr", [14])])
+def test_equal_and_zero_closes_in_the_last_rows_match_row_by_row(name, params, n):
+    # Vector passes over a run end in a scalar tail of up to three rows: the column's only equal
+    # neighbours (a window of one repeated value, after a large one that leaves the running sums
+    # a residue) and its only zero close sit in its last rows, for each length of that tail.
+    cols = _bars(n)
+    for k in ("open", "high", "low", "close"):
+        cols[k][-4:] = [1.234567e9 + 0.3, 0.1, 0.1, 0.0]
+    got = ind.compute(name, params, **cols)
+    want = _stream(name, params, cols, lines=True)
+    for line in got:
+        assert np.array_equal(_bits(got[line]), _bits(want[line])), line

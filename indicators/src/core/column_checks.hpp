@@ -25,6 +25,24 @@ inline bool all_finite(const double* x, std::size_t n) {
   return a == 0.0;
 }
 
+// True when some x[j] == x[j - 1] for j in [1, n): four lanes of comparisons written out as
+// vectors (the compiler's own vectoriser left the pass scalar).
+inline bool any_equal_neighbours(const double* x, std::size_t n) {
+  using V = double __attribute__((vector_size(32)));
+  using M = long long __attribute__((vector_size(32)));
+  auto load = [](const double* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  M hits = {0, 0, 0, 0};
+  std::size_t j = 1;
+  for (; j + 4 <= n; j += 4) hits |= load(x + j) == load(x + j - 1);
+  bool any = (hits[0] | hits[1] | hits[2] | hits[3]) != 0;
+  for (; j < n; ++j) any |= x[j] == x[j - 1];
+  return any;
+}
+
 // True when every row of [from, to) passes the candle rules (absent columns take their
 // defaults: open, high and low the close, volume 0). Branch-free per row, so the pass vectorises.
 inline bool all_candles_ok(const ColumnBlock& b, std::size_t from, std::size_t to) {

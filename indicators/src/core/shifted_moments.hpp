@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/column_checks.hpp"
 #include "core/window.hpp"
 
 namespace quorva::indicators {
@@ -150,8 +151,7 @@ class MovingMoments {
     serial(r1);
     // Rows whose window holds one value throughout need the run of equal values; a column
     // without two equal neighbours has none (and a run of 1 at its end).
-    bool repeats = false;
-    for (std::size_t j = r1 - p + 2; j < n; ++j) repeats |= x[j] == x[j - 1];
+    const bool repeats = any_equal_neighbours(x + r1 - p + 1, n - (r1 - p + 1));
     const double dn = static_cast<double>(p);
     double s1[kLanes * kMaxLanePeriod];
     double s2[kLanes * kMaxLanePeriod];

@@ -40,16 +40,17 @@ class SumRing {
   }
 
   // push(x[i]) then mean() for every i in [0, n), the mean (or NaN) written to out[i]. The ring
-  // index, count and running sum stay in registers with the same additions and re-summations,
-  // and the divisions run afterwards in a vectorisable pass of their own.
+  // index, count and running sum stay in registers with the same additions and re-summations;
+  // each division hangs off the sum's latency chain and runs alongside it.
   void run(const double* x, std::size_t n, double* out) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::size_t i = 0;
+    const std::size_t p = period_;
+    const double pd = static_cast<double>(p);
     for (; i < n && filled_ < period_; ++i) {
       push(x[i]);
-      out[i] = full() ? sum_ : nan;
+      out[i] = full() ? sum_ / pd : nan;
     }
-    const std::size_t p = period_;
     const std::size_t cadence = 16 * p;
     double* slots = slots_.data();
     double sum = sum_;
@@ -66,13 +67,11 @@ class SumRing {
         sum = sum_;
         since = 0;
       }
-      out[i] = sum;
+      out[i] = sum / pd;
     }
     sum_ = sum;
     idx_ = idx;
     since_resum_ = since;
-    const double pd = static_cast<double>(p);
-    for (std::size_t k = 0; k < n; ++k) out[k] = out[k] / pd;
   }
 
   // For two full rings: push(x[i]), then next.push(mean()), for every i in [0, n), with

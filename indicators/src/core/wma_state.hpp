@@ -41,14 +41,14 @@ class WmaState {
 
   // push(x[i]) for every i in [0, n), each result (or NaN) written to out[i]. Once the window is
   // full the sums stay in registers; from row `capacity` on the evicted value is read from x
-  // itself, and the window takes the last rows at the end. Divisions run in a pass of their own.
+  // itself, and the window takes the last rows at the end. The divisions stay in the loop: they
+  // hang off the sums' latency chains, which leave the processor room to run them alongside.
   void run(const double* x, std::size_t n, double* out) {
     std::size_t i = 0;
     for (; i < n && !window_.full(); ++i) {
       const auto v = push(x[i]);
       out[i] = v ? *v : std::numeric_limits<double>::quiet_NaN();
     }
-    const std::size_t steady = i;
     const std::size_t cap = window_.capacity();
     double w = weighted_;
     double s = sum_;
@@ -56,17 +56,16 @@ class WmaState {
       const double y = *window_.push(x[i]);
       w = w + n_ * x[i] - s;
       s = s + x[i] - y;
-      out[i] = w;
+      out[i] = w / denom_;
     }
     for (; i < n; ++i) {
       const double y = x[i - cap];
       w = w + n_ * x[i] - s;
       s = s + x[i] - y;
-      out[i] = w;
+      out[i] = w / denom_;
     }
     weighted_ = w;
     sum_ = s;
-    for (std::size_t k = steady; k < n; ++k) out[k] = out[k] / denom_;
     if (n > cap) {
       window_.clear();
       for (std::size_t k = n - cap; k < n; ++k) window_.push(x[k]);

@@ -33,10 +33,10 @@ class Kama final : public CloseSeries<Kama> {
     has_value_ = true;
     return value_;
   }
-  // Once the window holds rows of the chunk alone: the absolute differences once, then every
-  // window's volatility summed in window order for many windows side by side (each sum takes
-  // its terms in the order the step takes them, so the bits agree), the smoothing constants in a
-  // vectorisable pass, and the recurrence alone left serial.
+  // Once the window holds rows of the chunk alone: the absolute differences once, then one loop
+  // whose recurrence is the only serial chain. Each row's volatility (summed in window order, as
+  // the step sums it, so the bits agree), ratio and constant depend on the closes alone: the
+  // processor computes them for rows ahead while the chain waits on its latency.
   void run_finite(const ColumnBlock& b, std::size_t from, std::size_t to) {
     const std::size_t cap = closes_.capacity();
     if (to - from < 2 * cap) {
@@ -48,27 +48,21 @@ class Kama final : public CloseSeries<Kama> {
     step_closes(*this, b, from, head);
     const double* x = b.close;
     std::array<double, kChunk> diffs;  // diffs[j - from] = |x[j] - x[j - 1]|
-    std::array<double, kChunk> sc;
     for (std::size_t j = from + 1; j < to; ++j) diffs[j - from] = std::fabs(x[j] - x[j - 1]);
     const std::size_t len = to - head;
-    for (std::size_t k = 0; k < len; ++k) sc[k] = 0.0;
-    for (std::size_t t = 0; t < n; ++t) {
-      const double* d = diffs.data() + (head - from) + t + 1 - n;
-      for (std::size_t k = 0; k < len; ++k) sc[k] += d[k];
-    }
-    for (std::size_t k = 0; k < len; ++k) {
-      const std::size_t i = head + k;
-      const double volatility = sc[k];
-      const double change = std::fabs(x[i] - x[i - n]);
-      const double er = volatility == 0.0 ? 0.0 : change / volatility;
-      const double a = er * (fast_ - slow_) + slow_;
-      sc[k] = a * a;
-    }
+    const double span = fast_ - slow_;
     double value = value_;
     for (std::size_t k = 0; k < len; ++k) {
-      const double xi = x[head + k];
-      value = sc[k] * (xi - value) + value;
-      b.out[head + k] = value;
+      const std::size_t i = head + k;
+      const double xi = x[i];
+      double volatility = 0.0;
+      const double* d = diffs.data() + (head - from) + k + 1 - n;
+      for (std::size_t t = 0; t < n; ++t) volatility += d[t];
+      const double change = std::fabs(xi - x[i - n]);
+      const double er = volatility == 0.0 ? 0.0 : change / volatility;
+      const double a = er * span + slow_;
+      value = a * a * (xi - value) + value;
+      b.out[i] = value;
     }
     value_ = value;
     closes_.clear();

@@ -1,5 +1,6 @@
 // Natr: the average true range in percent of the close, Atr * 100 / C. A close of 0 leaves the
 // ratio undefined: the average still advances but that bar yields nothing.
+#include <cstring>
 #include <limits>
 
 #include "core/series.hpp"
@@ -26,9 +27,22 @@ class Natr final : public BarSeries<Natr> {
     const double* c = b.close + from;
     atr_.run((b.high ? b.high : b.close) + from, (b.low ? b.low : b.close) + from, c, to - from,
              out);
-    for (std::size_t i = 0; i < to - from; ++i) {
-      out[i] = c[i] == 0.0 ? std::numeric_limits<double>::quiet_NaN() : out[i] * 100.0 / c[i];
+    // Every ratio is taken, then the rows of a zero close replaced, four lanes at a time written
+    // out as vectors (the compiler left the branchy form scalar).
+    using V = double __attribute__((vector_size(32)));
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const V nans = {nan, nan, nan, nan};
+    const std::size_t n = to - from;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      V a;
+      V cv;
+      std::memcpy(&a, out + i, sizeof a);
+      std::memcpy(&cv, c + i, sizeof cv);
+      const V r = cv == 0.0 ? nans : a * 100.0 / cv;
+      std::memcpy(out + i, &r, sizeof r);
     }
+    for (; i < n; ++i) out[i] = c[i] == 0.0 ? nan : out[i] * 100.0 / c[i];
   }
   std::size_t warmup() const override { return period_; }
 
