@@ -183,35 +183,52 @@ void screener_dealloc(PyObject* obj) {
   Py_DECREF(type);
 }
 
+// The thread check and the exclusive-access flag of every entry point; false with the
+// exception set when the call may not go on. The caller releases the flag.
+bool claim(PyScreener* self) {
+  if (self->owner != thread_token()) {
+    PyObject* module = PyType_GetModule(Py_TYPE(reinterpret_cast<PyObject*>(self)));
+    PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
+    PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
+    return false;
+  }
+  bool expected = false;
+  if (!self->busy.compare_exchange_strong(expected, true)) {
+    PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
+    return false;
+  }
+  return true;
+}
+
+// Runs an entry point's body with the screener claimed, releasing it on every path; a C++
+// exception escaping the body becomes the Python error.
+template <class Body>
+PyObject* claimed(PyScreener* self, Body&& body) {
+  if (!claim(self)) return nullptr;
+  PyObject* result = nullptr;
+  try {
+    result = body();
+  } catch (...) {
+    raise_engine_failure();
+  }
+  self->busy.store(false);
+  return result;
+}
+
+PyObject* response_text(const std::string& response) {
+  return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
+}
+
 PyObject* screener_command(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                            PyObject* kwnames) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
   PyObject* cmd_obj = bind_one("Screener.command", "cmd_json", args, nargs, kwnames);
   if (!cmd_obj) return nullptr;
-  if (self->owner != thread_token()) {
-    PyObject* module = PyType_GetModule(Py_TYPE(obj));
-    PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
-    PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
-    return nullptr;
-  }
-  bool expected = false;
-  if (!self->busy.compare_exchange_strong(expected, true)) {
-    PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
-    return nullptr;
-  }
-  PyObject* result = nullptr;
-  std::string_view text;
-  if (text_of(cmd_obj, "cmd_json", text)) {
-    try {
-      const std::string response = qs::run_command(*self->engine, text);
-      result =
-          PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
-    } catch (...) {
-      raise_engine_failure();
-    }
-  }
-  self->busy.store(false);
-  return result;
+  return claimed(self, [&]() -> PyObject* {
+    std::string_view text;
+    if (!text_of(cmd_obj, "cmd_json", text)) return nullptr;
+    return response_text(qs::run_command(*self->engine, text));
+  });
 }
 
 // Binds two required arguments from positional or keyword arguments.
@@ -249,34 +266,13 @@ bool bind_two(const char* func, const char* first, const char* second, PyObject*
   return true;
 }
 
-// The thread check and the exclusive-access flag of every entry point; false with the
-// exception set when the call may not go on. The caller releases the flag.
-bool claim(PyScreener* self) {
-  if (self->owner != thread_token()) {
-    PyObject* module = PyType_GetModule(Py_TYPE(reinterpret_cast<PyObject*>(self)));
-    PyObject* exc = module ? state_of(module)->internal_error : PyExc_RuntimeError;
-    PyErr_Format(exc, "%s is unsendable, but sent to another thread", kTypeName);
-    return false;
-  }
-  bool expected = false;
-  if (!self->busy.compare_exchange_strong(expected, true)) {
-    PyErr_SetString(PyExc_RuntimeError, "Already borrowed");
-    return false;
-  }
-  return true;
-}
-
-PyObject* response_text(const std::string& response) {
-  return PyUnicode_FromStringAndSize(response.data(), static_cast<Py_ssize_t>(response.size()));
-}
-
 PyObject* screener_scan_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                                 PyObject* kwnames) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
   PyObject* data = bind_one("Screener.scan_columns", "data", args, nargs, kwnames);
-  if (!data || !claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  if (!data) return nullptr;
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     qb::ColumnInput in;
     std::optional<qs::ScreenerError> whole;
     if (qb::read_scan_columns(data, self->engine->spec().universe, in, whole) ==
@@ -292,11 +288,8 @@ PyObject* screener_scan_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
         result = response_text(response);
       }
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
@@ -308,32 +301,23 @@ PyObject* screener_feed_columns(PyObject* obj, PyObject* const* args, Py_ssize_t
                 table)) {
     return nullptr;
   }
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  std::string_view symbol;
-  if (text_of(symbol_obj, "symbol", symbol)) {
-    try {
-      qb::ColumnInput in;
-      const std::string sym(symbol);
-      if (qb::read_feed_columns(sym, table, in) == qb::ReadStatus::Ok) {
-        const qs::ColumnEntry& entry = in.entries.front();
-        if (auto checked = qs::check_entry(entry); !checked) {
-          result = response_text(qs::error_response(checked.error()));
-        } else {
-          qs::ScreenerEngine& engine = *self->engine;
-          const std::string response = qb::without_lock([&] {
-            auto st = engine.feed_columns(sym, entry.series);
-            return st ? std::string("{\"ok\":true}") : qs::error_response(st.error());
-          });
-          result = response_text(response);
-        }
-      }
-    } catch (...) {
-      raise_engine_failure();
+  return claimed(self, [&]() -> PyObject* {
+    std::string_view symbol;
+    if (!text_of(symbol_obj, "symbol", symbol)) return nullptr;
+    qb::ColumnInput in;
+    const std::string sym(symbol);
+    if (qb::read_feed_columns(sym, table, in) != qb::ReadStatus::Ok) return nullptr;
+    const qs::ColumnEntry& entry = in.entries.front();
+    if (auto checked = qs::check_entry(entry); !checked) {
+      return response_text(qs::error_response(checked.error()));
     }
-  }
-  self->busy.store(false);
-  return result;
+    qs::ScreenerEngine& engine = *self->engine;
+    const std::string response = qb::without_lock([&] {
+      auto st = engine.feed_columns(sym, entry.series);
+      return st ? std::string("{\"ok\":true}") : qs::error_response(st.error());
+    });
+    return response_text(response);
+  });
 }
 
 // Why symbols match or not: over the live store (no data), JSON scan data (a str), or columns.
@@ -380,9 +364,8 @@ PyObject* screener_explain(PyObject* obj, PyObject* const* args, Py_ssize_t narg
   if (!text_of(request_obj, "request_json", request)) return nullptr;
   std::string_view data_text;
   if (PyUnicode_Check(data) && !text_of(data, "data", data_text)) return nullptr;
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     const qs::ScreenerEngine& engine = *self->engine;
     if (data == Py_None) {
       result = response_text(qs::run_explain(engine, request, nullptr));
@@ -409,11 +392,8 @@ PyObject* screener_explain(PyObject* obj, PyObject* const* args, Py_ssize_t narg
         }
       }
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 // ---- the sharded scan ----
@@ -494,9 +474,8 @@ PyObject* screener_survey_columns(PyObject* obj, PyObject* const* args, Py_ssize
       return nullptr;
     }
   }
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     qb::ColumnInput in;
     in.first_row = first_row;
     std::optional<qs::ScreenerError> whole;
@@ -505,20 +484,17 @@ PyObject* screener_survey_columns(PyObject* obj, PyObject* const* args, Py_ssize
       const qs::ScreenerEngine& engine = *self->engine;
       result = bytes_of(qb::without_lock([&] { return qs::survey_shard(engine, in.entries, whole); }));
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 PyObject* screener_plan_shards(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
                                PyObject* kwnames) {
   auto* self = reinterpret_cast<PyScreener*>(obj);
   PyObject* surveys = bind_one("Screener.plan_shards", "surveys", args, nargs, kwnames);
-  if (!surveys || !claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  if (!surveys) return nullptr;
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     ByteViews in;
     if (in.add_all(surveys, "surveys")) {
       const qs::ScreenerEngine& engine = *self->engine;
@@ -532,11 +508,8 @@ PyObject* screener_plan_shards(PyObject* obj, PyObject* const* args, Py_ssize_t 
         result = bytes_of(*plan.value());
       }
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 // One live bar from plain numbers, without JSON: the fast path of LiveScreener.feed.
@@ -579,18 +552,12 @@ PyObject* screener_feed_bar(PyObject* obj, PyObject* const* args, Py_ssize_t nar
     }
     v[i - 2] = x;
   }
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  return claimed(self, [&]() -> PyObject* {
     static const qs::StepFeeds kNone;
     const qs::Candle candle{time, v[0], v[1], v[2], v[3], v[4]};
     auto st = self->engine->feed(std::string(symbol), candle, kNone);
-    result = response_text(st ? std::string("{\"ok\":true}") : qs::error_response(st.error()));
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return response_text(st ? std::string("{\"ok\":true}") : qs::error_response(st.error()));
+  });
 }
 
 PyObject* screener_replay_columns(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
@@ -601,9 +568,8 @@ PyObject* screener_replay_columns(PyObject* obj, PyObject* const* args, Py_ssize
   if (!bind_two("Screener.replay_columns", "data", "plan", args, nargs, kwnames, data, plan_obj)) {
     return nullptr;
   }
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     ByteViews plan;
     qb::ColumnInput in;
     std::optional<qs::ScreenerError> whole;
@@ -619,11 +585,8 @@ PyObject* screener_replay_columns(PyObject* obj, PyObject* const* args, Py_ssize
         result = states ? bytes_of(states.value()) : response_text(qs::error_response(states.error()));
       }
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 PyObject* screener_merge_shards(PyObject* obj, PyObject* const* args, Py_ssize_t nargs,
@@ -635,9 +598,8 @@ PyObject* screener_merge_shards(PyObject* obj, PyObject* const* args, Py_ssize_t
                 states)) {
     return nullptr;
   }
-  if (!claim(self)) return nullptr;
-  PyObject* result = nullptr;
-  try {
+  return claimed(self, [&]() -> PyObject* {
+    PyObject* result = nullptr;
     ByteViews s, t;
     if (s.add_all(surveys, "surveys") && t.add_all(states, "states")) {
       const qs::ScreenerEngine& engine = *self->engine;
@@ -647,11 +609,8 @@ PyObject* screener_merge_shards(PyObject* obj, PyObject* const* args, Py_ssize_t
       });
       result = response_text(response);
     }
-  } catch (...) {
-    raise_engine_failure();
-  }
-  self->busy.store(false);
-  return result;
+    return result;
+  });
 }
 
 PyMethodDef kScreenerMethods[] = {
