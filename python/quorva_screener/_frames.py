@@ -405,8 +405,7 @@ def _plain_pandas(frame: Any) -> Optional[Dict[str, np.ndarray]]:
     # another dtype.
     if values.dtype != np.float64 or values.ndim != 2:
         return None
-    # One sum for all columns, finite only when every value is.
-    if not math.isfinite(np.add.reduce(values, axis=None)):
+    if not _finite(values):
         return None
     out = {name: values[:, i] for i, name in enumerate(own)}
     if times is None:
@@ -436,9 +435,7 @@ def _plain_columns(get: Callable[[str], Any], names: Sequence[str],
         values = column.to_numpy()
         if values.dtype != dtype:
             return None
-        # A sum is finite only when every value is (an overflow of finite values only sends the
-        # frame to the general reading).
-        if name != "time" and not math.isfinite(np.add.reduce(values)):
+        if name != "time" and not _finite(values):
             return None
         out[name] = values
     if times is not None:
@@ -677,18 +674,22 @@ def is_long_table(data: Any) -> bool:
     return _module(data) in ("pandas", "polars", "pyarrow") or hasattr(data, "__arrow_c_stream__")
 
 
+def _finite(values: Any) -> bool:
+    """Whether every value of a float64 array is finite, by one sum: a sum is finite only when
+    every value is (an overflow of finite values only sends the data to the general reading)."""
+    return math.isfinite(np.add.reduce(values, axis=None))
+
+
 def _all_finite(column: Any) -> bool:
     """Whether a pyarrow float64 column has no null and no non-finite value (read in place)."""
     import pyarrow as pa
 
     if column.null_count or not pa.types.is_float64(column.type):
         return False
-    # A sum is finite only when every value is (an overflow only takes the general path); each
-    # chunk read in place by NumPy, which spares a scan the import of pyarrow.compute.
-    # (Array.to_numpy would import pandas.)
+    # Each chunk read in place by NumPy, which spares a scan the import of pyarrow.compute
+    # (Array.to_numpy would import pandas).
     chunks = column.chunks if hasattr(column, "chunks") else [column]
-    return all(math.isfinite(np.add.reduce(np.frombuffer(c.buffers()[1], np.float64, len(c),
-                                                         8 * c.offset)))
+    return all(_finite(np.frombuffer(c.buffers()[1], np.float64, len(c), 8 * c.offset))
                for c in chunks if len(c))
 
 
@@ -799,7 +800,7 @@ def _pandas_long_columns(frame: Any) -> Optional[Dict[str, Any]]:
             return None
         values = column.to_numpy()
         if name in PRICE_COLUMNS + ("volume",) and (
-                dtype != np.float64 or not math.isfinite(np.add.reduce(values))):
+                dtype != np.float64 or not _finite(values)):
             return None
         out[name] = values
     return out
@@ -819,7 +820,7 @@ def _polars_long_frame(frame: Any) -> Optional[Any]:
         if name in PRICE_COLUMNS + ("volume",):
             column = frame.get_column(name)
             if dtype != pl.Float64 or column.null_count() or \
-                    not math.isfinite(np.add.reduce(column.to_numpy())):
+                    not _finite(column.to_numpy()):
                 return None
         elif name != "symbol" and not (dtype.is_numeric() or dtype.is_temporal()):
             return None  # side feeds as lists and structs go through pyarrow
